@@ -1,0 +1,57 @@
+// Hand rank values: one int per poker hand, larger is better, equal values tie.
+// category << 20 plus 4-bit rank fields as tie-break. The seven-card evaluation is the
+// hot path of the whole game (the odds estimator runs it thousands of times per decision).
+#pragma once
+
+#include "foundation/LRU.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace marrowby {
+
+class HandRanking {
+public:
+    static constexpr int HIGH_CARD = 1 << 20;
+    static constexpr int PAIR = 2 << 20;
+    static constexpr int TWO_PAIR = 3 << 20;
+    static constexpr int THREE_OF_A_KIND = 4 << 20;
+    static constexpr int STRAIGHT = 5 << 20;
+    static constexpr int FLUSH = 6 << 20;
+    static constexpr int FULL_HOUSE = 7 << 20;
+    static constexpr int FOUR_OF_A_KIND = 8 << 20;
+    static constexpr int STRAIGHT_FLUSH = 9 << 20;
+
+    // Creates bestCache; runs before the first findBestHandRank.
+    static void init();
+
+    static std::array<int, 5> sort5Hand(const int* hand);
+    static bool isFlushed(const int* cards);
+    static int determineHandRank0(const int* hand0, bool includeFlush);
+    static int determineHandRank(const int* cards0);
+    static std::vector<std::array<int, 5>> createPermutations(const int* cards7);
+    static std::vector<std::array<int, 5>> createPermutations(const int* holeCards,
+                                                              const int* publicCards);
+
+    // Best value of two hole cards and five board cards, memoised in bestCache under the
+    // seven card numbers joined by "_" (order matters).
+    static int findBestHandRank(const int* holeCards, const int* publicCards);
+
+    // The same value without touching the cache (table-driven).
+    static int evaluate7(const int* cards7);
+    static int evaluate7(int c0, int c1, int c2, int c3, int c4, int c5, int c6);
+
+    static int getRankValue(int rank) { return (rank >> 20) & 15; }
+    // The English description ("A Pair of Kings"); empty for a value of no category.
+    static std::string getRankName(int rank);
+    // "\n<Rank> Kicker" telling rank1 from rank2 when their names are equal, else "".
+    static std::string KickerString(int rank1, int rank2);
+    static std::string cardNameInRank(int rank, int pos);
+    static std::string pluralNameInRank(int rank, int pos);
+
+    static std::unique_ptr<LRU<std::string, int>> bestCache;
+};
+
+} // namespace marrowby
