@@ -1,6 +1,6 @@
 #include "engine/CryptoUtil.h"
 
-#include "foundation/Statics.h"
+#include "platform/core/Statics.h"
 
 #include <random>
 

@@ -1,6 +1,6 @@
 #include "engine/Game.h"
 
-#include "foundation/Statics.h"
+#include "platform/core/Statics.h"
 
 namespace marrowby {
 

@@ -1,4 +1,4 @@
-#include "foundation/Statics.h"
+#include "platform/core/Statics.h"
 
 #include <vector>
 
