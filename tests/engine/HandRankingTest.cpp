@@ -1,0 +1,256 @@
+#include "engine/HandRanking.h"
+
+#include "engine/Deck.h"
+#include "engine/HandRankingReference.h"
+#include "platform/core/Statics.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace marrowby;
+
+namespace {
+
+// "As Kd 2c" -> card ints.
+std::vector<int> cards(const std::string& names) {
+    std::istringstream in(names);
+    std::vector<int> out;
+    for (std::string name; in >> name;) out.push_back(Deck::encodeCard(name));
+    return out;
+}
+
+int rank5(const std::string& names) {
+    const auto c = cards(names);
+    return HandRanking::determineHandRank(c.data());
+}
+
+int best7(const std::string& names) {
+    const auto c = cards(names);
+    return HandRanking::evaluate7(c.data());
+}
+
+using H = HandRanking;
+
+} // namespace
+
+// The assumptions every value below rests on.
+TEST(HandRanking, CategoryConstantsAreCategoryTimesTwoToTheTwenty) {
+    EXPECT_EQ(H::HIGH_CARD, 1048576);
+    EXPECT_EQ(H::PAIR, 2097152);
+    EXPECT_EQ(H::STRAIGHT, 5242880);
+    EXPECT_EQ(H::STRAIGHT_FLUSH, 9437184);
+    EXPECT_EQ(H::getRankValue(H::FULL_HOUSE + (10 << 16)), 7);
+}
+
+TEST(HandRanking, FiveCardValuesUseEachCategorysFieldLayout) {
+    struct Case {
+        const char* hand;
+        int value;
+    } cases[] = {
+        {"As 2s 3s 4s 5s", H::STRAIGHT_FLUSH + (5 << 16)},
+        {"Th Jh Qh Kh Ah", H::STRAIGHT_FLUSH + (14 << 16)},
+        {"9d 9c 9h 9s 4c", H::FOUR_OF_A_KIND + (9 << 16) + (4 << 12)},
+        {"2d Ac 2h 2s Ad", H::FULL_HOUSE + (2 << 16) + (14 << 12)},
+        {"3c Kc 9c 5c Ac", H::FLUSH + (14 << 16) + (13 << 12) + (9 << 8) + (5 << 4) + 3},
+        {"Ah 2c 3d 4s 5c", H::STRAIGHT + (5 << 16)},
+        {"2h 3c 4d 5s 6c", H::STRAIGHT + (6 << 16)},
+        {"Th Jc Qd Ks Ac", H::STRAIGHT + (14 << 16)},
+        {"7h 7c 7d Ks 2c", H::THREE_OF_A_KIND + (7 << 8) + (13 << 4) + 2},
+        {"Jh Jc 4d 4s Tc", H::TWO_PAIR + (11 << 8) + (4 << 4) + 10},
+        {"Kh Kc Ad 9s 4c", H::PAIR + (13 << 12) + (14 << 8) + (9 << 4) + 4},
+        {"2h 4c 6d 8s Tc", H::HIGH_CARD + (10 << 16) + (8 << 12) + (6 << 8) + (4 << 4) + 2},
+        // Not straights: a wrap past the Ace and a gap.
+        {"Qh Kc Ad 2s 3c", H::HIGH_CARD + (14 << 16) + (13 << 12) + (12 << 8) + (3 << 4) + 2},
+        {"2h 3c 4d 5s 7c", H::HIGH_CARD + (7 << 16) + (5 << 12) + (4 << 8) + (3 << 4) + 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rank5(c.hand), c.value) << c.hand;
+        EXPECT_EQ(HandRankingReference::determineHandRank(cards(c.hand).data()), c.value) << c.hand;
+    }
+}
+
+TEST(HandRanking, SuitsAreIgnoredWithoutIncludeFlush) {
+    const auto flush = cards("2s 6s 9s Js Ks");
+    EXPECT_EQ(H::determineHandRank0(flush.data(), false),
+              H::HIGH_CARD + (13 << 16) + (11 << 12) + (9 << 8) + (6 << 4) + 2);
+    const auto straightFlush = cards("5h 6h 7h 8h 9h");
+    EXPECT_EQ(H::determineHandRank0(straightFlush.data(), false), H::STRAIGHT + (9 << 16));
+}
+
+TEST(HandRanking, OrdersHandsAcrossAndWithinCategories) {
+    // Each hand beats the next.
+    const char* ladder[] = {
+        "Th Jh Qh Kh Ah", "9c Tc Jc Qc Kc", "As 2s 3s 4s 5s", "Ac Ad Ah As 2c", "Kc Kd Kh Ks Ac",
+        "Ac Ad Ah Ks Kc", "Ac Ad Ah 2s 2c", "Kc Kd Kh As Ac", "Ac Kc 9c 5c 3c", "Ac Qc Jc Tc 8c",
+        "Th Jc Qd Ks Ac", "2h 3c 4d 5s 6c", "Ah 2c 3d 4s 5c", "Ah Ac Ad 3s 2c", "Jh Jc 4d 4s Tc",
+        "Jh Jc 4d 4s 9c", "Kh Kc Ad 9s 4c", "Kh Kc Ad 9s 3c", "Ah Kc Qd Js 9c", "7h 5c 4d 3s 2c",
+    };
+    for (size_t i = 0; i + 1 < std::size(ladder); ++i)
+        EXPECT_GT(rank5(ladder[i]), rank5(ladder[i + 1])) << ladder[i] << " vs " << ladder[i + 1];
+    EXPECT_EQ(rank5("Kh Kc Ad 9s 4c"), rank5("Ks Kd Ac 9h 4d"));
+}
+
+TEST(HandRanking, SortsByRankKeepingInputOrderForEqualRanks) {
+    const auto hand = cards("Kd 2s Kc 2h 9c");
+    const auto sorted = H::sort5Hand(hand.data());
+    const auto expected = cards("2s 2h 9c Kd Kc");
+    EXPECT_TRUE(std::equal(sorted.begin(), sorted.end(), expected.begin()));
+    EXPECT_TRUE(H::isFlushed(cards("2s 6s 9s Js Ks").data()));
+    EXPECT_FALSE(H::isFlushed(cards("2s 6s 9s Js Kc").data()));
+}
+
+TEST(HandRanking, NamesEveryCategory) {
+    struct Case {
+        const char* hand;
+        const char* name;
+    } cases[] = {
+        {"2h 4c 6d 8s Tc", "the High Card, Ten"},
+        {"Kh Kc Ad 9s 4c", "A Pair of Kings"},
+        {"Jh Jc 4d 4s Tc", "Two Pair, Jacks and Fours"},
+        {"7h 7c 7d Ks 2c", "Three Sevens"},
+        {"Ah 2c 3d 4s 5c", "a Straight, Five high"},
+        {"3c Kc 9c 5c Ac", "a Flush, Ace high"},
+        {"Th Tc Td 2s 2c", "a Full House, Tens over Twos"},
+        {"9d 9c 9h 9s 4c", "Four Nines"},
+        {"5h 6h 7h 8h 9h", "a Straight Flush, Nine high"},
+        {"As 2s 3s 4s 5s", "a Straight Flush, Five high"},
+        {"Th Jh Qh Kh Ah", "a Royal Flush"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(H::getRankName(rank5(c.hand)), c.name) << c.hand;
+    EXPECT_EQ(H::getRankName(0), "");
+    EXPECT_EQ(H::getRankName(10 << 20), "");
+    EXPECT_EQ(H::getRankName(-1), "");
+}
+
+TEST(HandRanking, RankWordsReadTheFourBitFields) {
+    const int value = H::PAIR + (13 << 12) + (14 << 8) + (9 << 4) + 4;
+    EXPECT_EQ(H::cardNameInRank(value, 3), "King");
+    EXPECT_EQ(H::cardNameInRank(value, 2), "Ace");
+    EXPECT_EQ(H::pluralNameInRank(value, 1), "Nines");
+    EXPECT_EQ(H::pluralNameInRank(value, 0), "Fours");
+}
+
+TEST(HandRanking, KickerStringNamesTheFirstDifferingField) {
+    struct Case {
+        const char* hand1;
+        const char* hand2;
+        const char* kicker;
+    } cases[] = {
+        {"Jh Jc 4d 4s Tc", "Js Jd 4h 4c 9c", "\nTen Kicker"},
+        {"Ac Kc 9c 5c 3c", "Ad Qd Jd Td 8d", "\nKing Kicker"},
+        {"Kh Kc Ad 9s 4c", "Ks Kd Ac 9h 3d", "\nFour Kicker"},
+        {"Kh Kc Ad 9s 4c", "Ks Kd Ac 9h 4d", ""}, // a tie
+        {"Kh Kc Ad 9s 4c", "Qs Qd Ac 9h 4d", ""}, // the names already differ
+        {"9d 9c 9h 9s 4c", "9d 9c 9h 9s Kc", "\nKing Kicker"},
+        {"7h 7c 7d Ks 2c", "7h 7c 7d Qs 2c", "\nKing Kicker"},
+        {"2h 4c 6d 8s Tc", "3h 4c 6d 8s Tc", "\nThree Kicker"},
+        {"Th Jc Qd Ks Ac", "Tc Js Qh Kd Ad", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(H::KickerString(rank5(c.hand1), rank5(c.hand2)), c.kicker) << c.hand1;
+        EXPECT_EQ(H::KickerString(rank5(c.hand2), rank5(c.hand1)), c.kicker) << c.hand2;
+    }
+    EXPECT_EQ(H::KickerString(0, 5), "");
+}
+
+TEST(HandRanking, CreatesTheTwentyOneSubsetsInOrder) {
+    const int seven[7] = {1, 2, 3, 4, 5, 6, 7};
+    const auto subsets = H::createPermutations(seven);
+    ASSERT_EQ(subsets.size(), 21u);
+    EXPECT_EQ(subsets.front(), (std::array<int, 5>{3, 4, 5, 6, 7}));
+    EXPECT_EQ(subsets[1], (std::array<int, 5>{2, 4, 5, 6, 7}));
+    EXPECT_EQ(subsets.back(), (std::array<int, 5>{1, 2, 3, 4, 5}));
+    const int hole[2] = {1, 2};
+    const int board[5] = {3, 4, 5, 6, 7};
+    EXPECT_EQ(H::createPermutations(hole, board), subsets);
+}
+
+TEST(HandRanking, SevenCardValuesPickTheBestFive) {
+    struct Case {
+        const char* hand;
+        int value;
+    } cases[] = {
+        // A flush beats the straight on the same board.
+        {"9h 2h Th Jc Qh Kh 5s", H::FLUSH + (13 << 16) + (12 << 12) + (10 << 8) + (9 << 4) + 2},
+        {"9h 8h Th Jh Qh Kc 5s", H::STRAIGHT_FLUSH + (12 << 16)},
+        // The wheel in one suit under a plain six-high straight.
+        {"As 2s 3s 4s 5s 6c 9d", H::STRAIGHT_FLUSH + (5 << 16)},
+        // Two sets make a full house of the higher over the lower.
+        {"7h 7c 7d 9s 9c 9d 2c", H::FULL_HOUSE + (9 << 16) + (7 << 12)},
+        // Three pairs: the best two plus the best remaining kicker.
+        {"Ah Ac 5d 5s 3c 3d Kc", H::TWO_PAIR + (14 << 8) + (5 << 4) + 13},
+        {"Ah Ac 5d 5s Kc Kd 2c", H::TWO_PAIR + (14 << 8) + (13 << 4) + 5},
+        // Quads with a pair: the kicker is the best other card.
+        {"8h 8c 8d 8s 3c 3d Qc", H::FOUR_OF_A_KIND + (8 << 16) + (12 << 12)},
+        {"2h 4c 6d 8s Tc Qd Ah", H::HIGH_CARD + (14 << 16) + (12 << 12) + (10 << 8) + (8 << 4) + 6},
+        // Six cards of one suit: the best five of them.
+        {"2h 4h 6h 8h Th Qh Ad", H::FLUSH + (12 << 16) + (10 << 12) + (8 << 8) + (6 << 4) + 4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(best7(c.hand), c.value) << c.hand;
+        EXPECT_EQ(HandRankingReference::bestOfSeven(cards(c.hand).data()), c.value) << c.hand;
+    }
+}
+
+class FindBestHandRank : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Statics::resetAll();
+        H::init();
+    }
+    void TearDown() override { Statics::resetAll(); }
+};
+
+TEST_F(FindBestHandRank, CachesUnderTheSevenNumbersJoinedByUnderscores) {
+    const auto hole = cards("As Ks");
+    const auto board = cards("2c 5c 9h Kc 5s");
+    const int value = H::findBestHandRank(hole.data(), board.data());
+    EXPECT_EQ(value, H::TWO_PAIR + (13 << 8) + (5 << 4) + 14);
+
+    int cached = 0;
+    ASSERT_TRUE(H::bestCache->TryGetValue(std::string("243_227_48_96_161_224_99"), cached));
+    EXPECT_EQ(cached, value);
+}
+
+TEST_F(FindBestHandRank, ASecondCallIsServedFromTheCache) {
+    const auto hole = cards("Qd Jd");
+    const auto board = cards("Td 9d 8c 3h 4s");
+    const int first = H::findBestHandRank(hole.data(), board.data());
+    EXPECT_EQ(first, H::STRAIGHT + (12 << 16));
+    EXPECT_EQ(H::bestCache->Count(), 1);
+
+    // A sentinel under the same key shows the second call never evaluates the cards.
+    const std::string key = "210_194_178_162_144_65_83";
+    H::bestCache->Put(key, 12345);
+    EXPECT_EQ(H::findBestHandRank(hole.data(), board.data()), 12345);
+    EXPECT_EQ(H::bestCache->Count(), 1);
+}
+
+TEST_F(FindBestHandRank, SwappedHoleCardsMakeANewKeyWithTheSameValue) {
+    const auto hole = cards("Qd Jd");
+    const auto swapped = cards("Jd Qd");
+    const auto board = cards("Td 9d 8c 3h 4s");
+    const int first = H::findBestHandRank(hole.data(), board.data());
+    const int second = H::findBestHandRank(swapped.data(), board.data());
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(H::bestCache->Count(), 2);
+    int cached = 0;
+    EXPECT_TRUE(H::bestCache->TryGetValue(std::string("194_210_178_162_144_65_83"), cached));
+    EXPECT_EQ(cached, first);
+}
+
+TEST(HandRankingWithoutInit, FindBestHandRankComputesWithoutACache) {
+    Statics::resetAll();
+    ASSERT_EQ(H::bestCache, nullptr);
+    const auto hole = cards("Ah Ad");
+    const auto board = cards("Ac As 2c 3d 9h");
+    EXPECT_EQ(H::findBestHandRank(hole.data(), board.data()),
+              H::FOUR_OF_A_KIND + (14 << 16) + (9 << 12));
+    EXPECT_EQ(H::bestCache, nullptr);
+}
