@@ -47,7 +47,7 @@ public:
     static std::optional<std::filesystem::path> Choose(const LaunchOptions& options);
 
     // Chooses the folder and creates it if missing. When it cannot be chosen or
-    // created, logs why and uses a folder under the system's temporary directory,
+    // created, logs why and uses a folder under $TMPDIR (or the system's temporary folder),
     // so the game still starts (its data then does not outlive the machine's tmp).
     static std::filesystem::path Prepare(const LaunchOptions& options);
 };

@@ -1,0 +1,175 @@
+#include "platform/core/Settings.h"
+
+#include "platform/core/Log.h"
+
+#include <charconv>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <system_error>
+
+namespace marrowby {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    const char* ws = " \t\r\n";
+    size_t b = s.find_first_not_of(ws);
+    if (b == std::string_view::npos) return {};
+    size_t e = s.find_last_not_of(ws);
+    return s.substr(b, e - b + 1);
+}
+
+// A setter returns false when the value does not fit its key.
+using Setter = std::function<bool(Settings&, std::string_view)>;
+
+Setter text(std::string Settings::*field) {
+    return [field](Settings& s, std::string_view v) {
+        s.*field = std::string(v);
+        return true;
+    };
+}
+
+Setter server(size_t i) {
+    return [i](Settings& s, std::string_view v) {
+        if (v.empty()) return false;
+        s.servers[i] = std::string(v);
+        return true;
+    };
+}
+
+bool setKey(Settings& s, std::string_view v) {
+    int64_t key = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), key);
+    if (ec != std::errc() || end != v.data() + v.size() || key < 0) return false;
+    s.daedalusKey = key;
+    return true;
+}
+
+const std::map<std::string, Setter, std::less<>>& setters() {
+    static const std::map<std::string, Setter, std::less<>> table = {
+        {"server.0", server(0)},
+        {"server.1", server(1)},
+        {"server.2", server(2)},
+        {"server.3", server(3)},
+        {"server.4", server(4)},
+        {"daedalus_key", setKey},
+        {"config_host", text(&Settings::configHost)},
+        {"support_email", text(&Settings::supportEmail)},
+        {"store.table", text(&Settings::siblingAppTable)},
+        {"store.profile", text(&Settings::siblingAppProfile)},
+        {"store.banner", text(&Settings::siblingAppBanner)},
+        {"bonus.arm", text(&Settings::bonusArmName)},
+        {"bonus.first", text(&Settings::bonusFirstRewardName)},
+        {"bonus.second", text(&Settings::bonusSecondRewardName)},
+    };
+    return table;
+}
+
+constexpr std::string_view AD_PREFIX = "ads.";
+
+// "appId adUnitId": two words separated by blanks.
+bool setAds(Settings& s, std::string_view package, std::string_view v) {
+    size_t gap = v.find_first_of(" \t");
+    if (package.empty() || gap == std::string_view::npos) return false;
+    std::string_view app = v.substr(0, gap);
+    std::string_view unit = trim(v.substr(gap));
+    if (unit.empty() || unit.find_first_of(" \t") != std::string_view::npos) return false;
+    s.adIds[std::string(package)] = AdIds{std::string(app), std::string(unit)};
+    return true;
+}
+
+} // namespace
+
+Settings Settings::Defaults() {
+    Settings s;
+    // A development build talks to a game server on this machine.
+    s.servers = {"127.0.0.1", "127.0.0.1", "127.0.0.1", "127.0.0.1", "127.0.0.1"};
+    s.daedalusKey = 5575863649483317881; // "Marrowby" as eight ASCII bytes
+    s.configHost = "http://127.0.0.1";
+    s.supportEmail = "support@marrowby-holdem.example";
+    s.siblingAppTable = "com.marrowby.omaha";
+    s.siblingAppProfile = "com.marrowby.omaha";
+    s.siblingAppBanner = "com.marrowby.omaha";
+    // The maker's five builds; the free and the beta build share one pair of ids.
+    const AdIds shared{"ca-app-pub-0000000000000000~1000000001",
+                       "ca-app-pub-0000000000000000/2000000001"};
+    s.adIds = {
+        {"com.marrowby.holdem",
+         {"ca-app-pub-0000000000000000~1000000002", "ca-app-pub-0000000000000000/2000000002"}},
+        {"com.marrowby.holdem.free", shared},
+        {"com.marrowby.holdem.beta", shared},
+        {"com.marrowby.holdem.tablet",
+         {"ca-app-pub-0000000000000000~1000000003", "ca-app-pub-0000000000000000/2000000003"}},
+        {"com.marrowby.holdem.desktop",
+         {"ca-app-pub-0000000000000000~1000000004", "ca-app-pub-0000000000000000/2000000004"}},
+    };
+    s.bonusArmName = "Logo";
+    s.bonusFirstRewardName = "AceOfSpades";
+    s.bonusSecondRewardName = "KingOfHearts";
+    return s;
+}
+
+Settings Settings::Parse(std::string_view text, std::string_view source) {
+    Settings s = Defaults();
+    int lineNo = 0;
+    while (!text.empty()) {
+        size_t nl = text.find('\n');
+        std::string_view raw = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+        ++lineNo;
+        std::string_view line = trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        std::string where = "SETTINGS: " + std::string(source) + ":" + std::to_string(lineNo);
+        size_t eq = line.find('=');
+        std::string_view key = eq == std::string_view::npos ? "" : trim(line.substr(0, eq));
+        if (key.empty()) {
+            Log::line(where + ": MALFORMED LINE (EXPECTED key = value): " + std::string(line));
+            continue;
+        }
+        std::string_view value = trim(line.substr(eq + 1));
+        bool known = true;
+        bool accepted = false;
+        if (key.substr(0, AD_PREFIX.size()) == AD_PREFIX) {
+            accepted = setAds(s, key.substr(AD_PREFIX.size()), value);
+        } else if (auto it = setters().find(key); it != setters().end()) {
+            accepted = it->second(s, value);
+        } else {
+            known = false;
+        }
+        if (!known) {
+            Log::line(where + ": UNKNOWN KEY " + std::string(key) + " IGNORED");
+        } else if (!accepted) {
+            Log::line(where + ": BAD VALUE FOR " + std::string(key) +
+                      " IGNORED: " + std::string(value));
+        }
+    }
+    return s;
+}
+
+Settings Settings::Load(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return Defaults();
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream content;
+    if (in.is_open()) content << in.rdbuf();
+    if (!in.is_open() || in.bad() || std::filesystem::is_directory(file, ec)) {
+        Log::line("SETTINGS: CANNOT READ " + file.string() + "; USING BUILT-IN SETTINGS");
+        return Defaults();
+    }
+    return Parse(content.str(), file.string());
+}
+
+std::filesystem::path Settings::Locate(const LaunchOptions& options,
+                                       const std::filesystem::path& dataFolder) {
+    if (auto f = options.flag(FLAG); f && !f->empty()) return *f;
+    if (auto v = options.variable(ENV)) return *v;
+    return dataFolder / FILE_NAME;
+}
+
+AdIds Settings::adIdsFor(std::string_view packageId) const {
+    auto it = adIds.find(packageId);
+    return it == adIds.end() ? AdIds{} : it->second;
+}
+
+} // namespace marrowby

@@ -1,0 +1,132 @@
+#include "platform/core/Settings.h"
+
+#include "platform/support/Scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace marrowby;
+using marrowby::test::LogCapture;
+using marrowby::test::TempFolder;
+
+namespace {
+
+TEST(Settings, DefaultsFillEveryDeploymentValue) {
+    Settings s = Settings::Defaults();
+    for (const auto& server : s.servers) EXPECT_FALSE(server.empty());
+    EXPECT_GT(s.daedalusKey, 0);
+    EXPECT_EQ(s.configHost.rfind("http", 0), 0u);
+    EXPECT_NE(s.supportEmail.find('@'), std::string::npos);
+    EXPECT_FALSE(s.siblingAppTable.empty());
+    EXPECT_FALSE(s.siblingAppProfile.empty());
+    EXPECT_FALSE(s.siblingAppBanner.empty());
+    // Five builds, two of which share one pair of ad ids.
+    ASSERT_EQ(s.adIds.size(), 5u);
+    std::set<std::pair<std::string, std::string>> pairs;
+    for (const auto& [package, ids] : s.adIds) pairs.emplace(ids.appId, ids.adUnitId);
+    EXPECT_EQ(pairs.size(), 4u);
+    // The bonus sequence needs three different buttons.
+    EXPECT_EQ(
+        (std::set<std::string>{s.bonusArmName, s.bonusFirstRewardName, s.bonusSecondRewardName})
+            .size(),
+        3u);
+}
+
+TEST(Settings, LinesOverrideOnlyTheirOwnKeys) {
+    Settings s = Settings::Parse("# deployment for the staging servers\n"
+                                 "server.0 = 10.0.0.1\n"
+                                 "  server.4=10.0.0.5  \r\n"
+                                 "\n"
+                                 "daedalus_key = 1234567890123\n"
+                                 "config_host = https://config.example.org\n"
+                                 "support_email = help@example.org\n"
+                                 "store.banner = org.example.omaha\n"
+                                 "ads.org.example.poker = app~1 unit/2\n"
+                                 "bonus.arm = Dealer\n"
+                                 "bonus.second = Queen\n");
+    Settings d = Settings::Defaults();
+    EXPECT_EQ(s.servers[0], "10.0.0.1");
+    EXPECT_EQ(s.servers[1], d.servers[1]);
+    EXPECT_EQ(s.servers[4], "10.0.0.5");
+    EXPECT_EQ(s.daedalusKey, 1234567890123);
+    EXPECT_EQ(s.configHost, "https://config.example.org");
+    EXPECT_EQ(s.supportEmail, "help@example.org");
+    EXPECT_EQ(s.siblingAppBanner, "org.example.omaha");
+    EXPECT_EQ(s.siblingAppTable, d.siblingAppTable);
+    EXPECT_EQ(s.adIdsFor("org.example.poker"), (AdIds{"app~1", "unit/2"}));
+    EXPECT_EQ(s.adIdsFor("com.marrowby.holdem"), d.adIdsFor("com.marrowby.holdem"));
+    EXPECT_EQ(s.adIdsFor("not.a.build"), AdIds{});
+    EXPECT_EQ(s.bonusArmName, "Dealer");
+    EXPECT_EQ(s.bonusFirstRewardName, d.bonusFirstRewardName);
+    EXPECT_EQ(s.bonusSecondRewardName, "Queen");
+}
+
+TEST(Settings, BadLinesAreLoggedWithTheirLineNumberAndChangeNothing) {
+    struct Case {
+        const char* line;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"just some words", "x.conf:1: MALFORMED LINE"},
+        {"= value without key", "x.conf:1: MALFORMED LINE"},
+        {"colour = green", "x.conf:1: UNKNOWN KEY colour IGNORED"},
+        {"daedalus_key = -5", "x.conf:1: BAD VALUE FOR daedalus_key"},
+        {"daedalus_key = 12abc", "x.conf:1: BAD VALUE FOR daedalus_key"},
+        {"daedalus_key = 99999999999999999999", "x.conf:1: BAD VALUE FOR daedalus_key"},
+        {"server.2 =", "x.conf:1: BAD VALUE FOR server.2"},
+        {"server.5 = 1.2.3.4", "x.conf:1: UNKNOWN KEY server.5"},
+        {"ads.com.marrowby.holdem = only-one-id",
+         "x.conf:1: BAD VALUE FOR ads.com.marrowby.holdem"},
+        {"ads. = a b", "x.conf:1: BAD VALUE FOR ads."},
+    };
+    const Settings d = Settings::Defaults();
+    for (const Case& c : cases) {
+        LogCapture log;
+        Settings s = Settings::Parse(c.line, "x.conf");
+        EXPECT_TRUE(log.contains(c.logged)) << c.line;
+        EXPECT_EQ(log.lines().size(), 1u) << c.line;
+        EXPECT_EQ(s.daedalusKey, d.daedalusKey) << c.line;
+        EXPECT_EQ(s.servers, d.servers) << c.line;
+        EXPECT_EQ(s.adIds, d.adIds) << c.line;
+    }
+}
+
+TEST(Settings, TheLineNumberCountsBlankAndCommentLines) {
+    LogCapture log;
+    Settings s = Settings::Parse("# one\n\nserver.1 = 10.1.1.1\nbroken\nserver.2 = 10.2.2.2", "f");
+    EXPECT_TRUE(log.contains("f:4: MALFORMED LINE"));
+    EXPECT_EQ(s.servers[1], "10.1.1.1");
+    EXPECT_EQ(s.servers[2], "10.2.2.2");
+}
+
+TEST(Settings, TheFileIsFoundByFlagVariableOrDataFolderAndMayBeMissing) {
+    TempFolder dir;
+    EXPECT_EQ(Settings::Locate(LaunchOptions::WithEnv({}), dir.path()), dir / "settings.conf");
+    EXPECT_EQ(Settings::Locate(LaunchOptions::WithEnv({{"MARROWBY_SETTINGS", "/etc/m.conf"}}),
+                               dir.path()),
+              "/etc/m.conf");
+    EXPECT_EQ(Settings::Locate(LaunchOptions::WithEnv({{"MARROWBY_SETTINGS", "/etc/m.conf"}},
+                                                      {"--settings", "/opt/s.conf"}),
+                               dir.path()),
+              "/opt/s.conf");
+
+    LogCapture log;
+    Settings missing = Settings::Load(dir / "settings.conf");
+    EXPECT_EQ(missing.servers, Settings::Defaults().servers);
+    EXPECT_TRUE(log.lines().empty());
+
+    dir.write("settings.conf", "support_email = ops@example.net\n");
+    EXPECT_EQ(Settings::Load(dir / "settings.conf").supportEmail, "ops@example.net");
+}
+
+TEST(Settings, AnUnreadableFileIsLoggedAndGivesTheDefaults) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir / "settings.conf"); // a folder, not a file
+    LogCapture log;
+    Settings s = Settings::Load(dir / "settings.conf");
+    EXPECT_EQ(s.supportEmail, Settings::Defaults().supportEmail);
+    EXPECT_TRUE(log.contains("CANNOT READ"));
+}
+
+} // namespace
