@@ -57,10 +57,12 @@ public:
     static constexpr const char* SYSTEM_FONTS = "/usr/share/fonts/truetype/dejavu";
     static constexpr const char* DEFAULT_FONT = "DejaVuSans";
 
-    // fontFolders are searched first, then SYSTEM_FONTS. A font not found in any
-    // of them is logged once and replaced by DEFAULT_FONT; with no font at all the
-    // layout estimates every glyph at a fixed fraction of the size.
-    explicit TextLayout(std::vector<std::filesystem::path> fontFolders = {});
+    // fontFolders are searched first, then SYSTEM_FONTS (unless systemFonts is
+    // false). A font not found in any of them is logged once and replaced by
+    // DEFAULT_FONT; with no font at all the layout estimates every glyph at a fixed
+    // fraction of the size.
+    explicit TextLayout(std::vector<std::filesystem::path> fontFolders = {},
+                        bool systemFonts = true);
     ~TextLayout();
     TextLayout(const TextLayout&) = delete;
     TextLayout& operator=(const TextLayout&) = delete;
