@@ -1,0 +1,266 @@
+#include "engine/CliCommands.h"
+
+#include "engine/BotPlayers.h"
+#include "engine/CryptoUtil.h"
+#include "engine/Deck.h"
+#include "engine/HandRanking.h"
+#include "engine/HandRunner.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace marrowby {
+
+namespace {
+
+constexpr std::string_view kCardHelp =
+    "a card is a rank (2-9, T, J, Q, K, A) and a suit (c, d, h, s), e.g. As or Td";
+
+int fail(CliIo& io, std::string_view text) {
+    io.err("error: " + std::string(text) + "\n");
+    return CLI_BAD_ARGUMENTS;
+}
+
+// Reads 5 to 7 distinct cards; on failure writes the one-line error and returns nothing.
+std::optional<std::vector<int>> readHand(CliArgs args, std::string_view command, CliIo& io) {
+    std::vector<int> hand;
+    for (std::string_view a : args) {
+        const auto card = parseCardName(a);
+        if (!card) {
+            fail(io, "'" + std::string(a) + "' is not a card (" + std::string(kCardHelp) + ")");
+            return std::nullopt;
+        }
+        if (std::find(hand.begin(), hand.end(), *card) != hand.end()) {
+            fail(io, "card '" + std::string(a) + "' is repeated");
+            return std::nullopt;
+        }
+        hand.push_back(*card);
+    }
+    if (hand.size() < 5 || hand.size() > 7) {
+        fail(io, std::string(command) + " needs 5 to 7 cards, got " + std::to_string(hand.size()));
+        return std::nullopt;
+    }
+    return hand;
+}
+
+template <typename T> std::optional<T> readNumber(std::string_view text, T least, T most) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < least || value > most)
+        return std::nullopt;
+    return value;
+}
+
+std::string seatLine(HandRunner& runner) {
+    std::string line;
+    for (int s = 0; s < Game::MAX_PLAYERS; ++s) {
+        if (s > 0) line += ", ";
+        line += runner.view().seatName(s);
+        line += ' ';
+        line += std::to_string(runner.view().chips[s]);
+        if (runner.game().playerGone[s]) line += " (left)";
+    }
+    return line;
+}
+
+// Six random players, each with its own stream derived from the seed.
+std::array<std::unique_ptr<RandomPlayer>, Game::MAX_PLAYERS> randomPlayers(int64_t seed) {
+    std::array<std::unique_ptr<RandomPlayer>, Game::MAX_PLAYERS> players;
+    for (int s = 0; s < Game::MAX_PLAYERS; ++s)
+        players[s] = std::make_unique<RandomPlayer>(CryptoUtil::hash64(seed * 7 + s + 1));
+    return players;
+}
+
+std::array<BotPlayer*, Game::MAX_PLAYERS>
+pointers(const std::array<std::unique_ptr<RandomPlayer>, Game::MAX_PLAYERS>& players) {
+    std::array<BotPlayer*, Game::MAX_PLAYERS> out{};
+    for (int s = 0; s < Game::MAX_PLAYERS; ++s) out[s] = players[s].get();
+    return out;
+}
+
+constexpr CliSubcommand kEngineCommands[] = {
+    {"rank", "<5 to 7 cards>", "print the hand rank value and its name", rankCommand},
+    {"compare", "<5 to 7 cards> -- <5 to 7 cards>",
+     "print both hands' names, the kicker line and which hand wins", compareCommand},
+    {"play", "[--hands N] [--seed S] [--verbose]",
+     "play N headless hands at a six-seat table and print a chip summary", playCommand},
+};
+
+} // namespace
+
+std::optional<int> parseCardName(std::string_view name) {
+    if (name.size() != 2) return std::nullopt;
+    const char r = static_cast<char>(name[0] >= 'a' && name[0] <= 'z' ? name[0] - 32 : name[0]);
+    const char s = static_cast<char>(name[1] >= 'A' && name[1] <= 'Z' ? name[1] + 32 : name[1]);
+    if (std::string_view("23456789TJQKA").find(r) == std::string_view::npos) return std::nullopt;
+    if (std::string_view("cdhs").find(s) == std::string_view::npos) return std::nullopt;
+    return Deck::encodeCard(name);
+}
+
+int bestHandRank(std::span<const int> cards) {
+    const int n = static_cast<int>(cards.size());
+    int best = 0;
+    // Every five-card subset: choose the (n - 5) cards to leave out.
+    for (int mask = 0; mask < (1 << n); ++mask) {
+        if (__builtin_popcount(static_cast<unsigned>(mask)) != 5) continue;
+        int five[5];
+        int k = 0;
+        for (int i = 0; i < n; ++i)
+            if (mask & (1 << i)) five[k++] = cards[i];
+        best = std::max(best, HandRanking::determineHandRank(five));
+    }
+    return best;
+}
+
+int runCli(std::span<const CliSubcommand> commands, CliArgs args, CliIo& io) {
+    auto usage = [&](const std::function<void(std::string_view)>& write) {
+        std::string text = "usage: marrowby-cli <command> [arguments]\n\ncommands:\n";
+        for (const auto& c : commands) {
+            text += "  " + std::string(c.name) + " " + std::string(c.usage) + "\n      " +
+                    std::string(c.summary) + "\n";
+        }
+        text += "\n" + std::string(kCardHelp) + "\n";
+        write(text);
+    };
+    if (args.empty()) {
+        usage(io.err);
+        return CLI_BAD_ARGUMENTS;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        usage(io.out);
+        return 0;
+    }
+    for (const auto& c : commands) {
+        if (c.name != args[0]) continue;
+        const CliArgs rest = args.subspan(1);
+        if (!rest.empty() && (rest[0] == "--help" || rest[0] == "-h")) {
+            io.out("usage: marrowby-cli " + std::string(c.name) + " " + std::string(c.usage) +
+                   "\n" + std::string(c.summary) + "\n");
+            return 0;
+        }
+        return c.run(rest, io);
+    }
+    return fail(io, "unknown command '" + std::string(args[0]) + "' (try --help)");
+}
+
+std::span<const CliSubcommand> engineSubcommands() {
+    return kEngineCommands;
+}
+
+int rankCommand(CliArgs args, CliIo& io) {
+    const auto hand = readHand(args, "rank", io);
+    if (!hand) return CLI_BAD_ARGUMENTS;
+    const int rank = bestHandRank(*hand);
+    io.out(std::to_string(rank) + " " + HandRanking::getRankName(rank) + "\n");
+    return 0;
+}
+
+int compareCommand(CliArgs args, CliIo& io) {
+    const auto split = std::find(args.begin(), args.end(), std::string_view("--"));
+    if (split == args.end()) return fail(io, "compare needs '--' between the two hands");
+    const auto at = static_cast<size_t>(split - args.begin());
+    // The two hands may share cards (a common board); each hand's own cards must differ.
+    const auto first = readHand(args.subspan(0, at), "compare's first hand", io);
+    if (!first) return CLI_BAD_ARGUMENTS;
+    const auto second = readHand(args.subspan(at + 1), "compare's second hand", io);
+    if (!second) return CLI_BAD_ARGUMENTS;
+    const int a = bestHandRank(*first);
+    const int b = bestHandRank(*second);
+    std::string kicker = HandRanking::KickerString(a, b);
+    if (!kicker.empty() && kicker[0] == '\n') kicker.erase(0, 1);
+    std::string text = "first:  " + HandRanking::getRankName(a) + "\n";
+    text += "second: " + HandRanking::getRankName(b) + "\n";
+    text += "kicker: " + (kicker.empty() ? std::string("none") : kicker) + "\n";
+    text += a > b ? "first wins\n" : a < b ? "second wins\n" : "tie\n";
+    io.out(text);
+    return 0;
+}
+
+int playCommand(CliArgs args, CliIo& io) {
+    int hands = 100;
+    int64_t seed = 1;
+    bool verbose = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        if (a == "--verbose") {
+            verbose = true;
+        } else if (a == "--hands" || a == "--seed") {
+            if (i + 1 == args.size()) return fail(io, std::string(a) + " needs a value");
+            const std::string_view v = args[++i];
+            if (a == "--hands") {
+                const auto n = readNumber<int>(v, 1, 100'000'000);
+                if (!n)
+                    return fail(io, "--hands needs a whole number from 1 to 100000000, got '" +
+                                        std::string(v) + "'");
+                hands = *n;
+            } else {
+                const auto s = readNumber<int64_t>(v, std::numeric_limits<int64_t>::min(),
+                                                   std::numeric_limits<int64_t>::max());
+                if (!s)
+                    return fail(io, "--seed needs a whole number, got '" + std::string(v) + "'");
+                seed = *s;
+            }
+        } else {
+            return fail(io, "unknown argument '" + std::string(a) + "' for play");
+        }
+    }
+
+    auto players = randomPlayers(seed);
+    HandRunnerConfig config;
+    config.seed = seed;
+    config.recordMessages = false;
+    HandRunner runner(config, pointers(players));
+    if (verbose) {
+        runner.setPrinter([&io](std::string_view line) { io.out(std::string(line) + "\n"); });
+    }
+    bool conserved = true;
+    int brokenHands = 0;
+    for (int h = 0; h < hands; ++h) {
+        const HandResult& r = runner.playHand();
+        conserved = conserved && r.conserved() && r.paid == r.pot;
+        if (!r.finished) ++brokenHands;
+    }
+    std::string text = "hands played: " + std::to_string(runner.handsPlayed()) + "\n";
+    text += "tables seated: " + std::to_string(runner.tablesSeated()) + "\n";
+    text += "chips per seat: " + seatLine(runner) + "\n";
+    text += std::string("chips conserved: ") + (conserved ? "yes" : "no") + "\n";
+    if (brokenHands > 0) text += "hands that did not finish: " + std::to_string(brokenHands) + "\n";
+    io.out(text);
+    return conserved && brokenHands == 0 ? 0 : 1;
+}
+
+int playTerminalHand(CliArgs args, CliIo& io) {
+    std::optional<int64_t> seed;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--seed") {
+            if (i + 1 == args.size()) return fail(io, "--seed needs a value");
+            seed = readNumber<int64_t>(args[i + 1], std::numeric_limits<int64_t>::min(),
+                                       std::numeric_limits<int64_t>::max());
+            if (!seed)
+                return fail(io,
+                            "--seed needs a whole number, got '" + std::string(args[i + 1]) + "'");
+            ++i;
+        } else if (args[i] == "--help" || args[i] == "-h") {
+            io.out("usage: marrowby [--seed S]\nPlays one hand at a six-seat table in the "
+                   "terminal.\n");
+            return 0;
+        } else {
+            return fail(io, "unknown argument '" + std::string(args[i]) + "' (try --help)");
+        }
+    }
+    if (!seed) seed = CryptoUtil().nextRandom;
+
+    auto players = randomPlayers(*seed);
+    HandRunnerConfig config;
+    config.seed = *seed;
+    HandRunner runner(config, pointers(players));
+    runner.setPrinter([&io](std::string_view line) { io.out(std::string(line) + "\n"); });
+    io.out("Marrowby Hold'em, seed " + std::to_string(*seed) + "\n");
+    const HandResult& r = runner.playHand();
+    return r.finished ? 0 : 1;
+}
+
+} // namespace marrowby

@@ -1,0 +1,12 @@
+// The subcommands of marrowby-cli. Each tool adds its line to the table in Subcommands.cpp.
+#pragma once
+
+#include "engine/CliCommands.h"
+
+#include <span>
+
+namespace marrowby {
+
+std::span<const CliSubcommand> cliSubcommands();
+
+} // namespace marrowby
