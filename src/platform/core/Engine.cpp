@@ -195,10 +195,14 @@ void Engine::requestDestroy(Component* c) {
 
 void Engine::flush() {
     if (busy_ > 0 || flushing_) return;
-    Batch batch(*this, false);
-    flushDestroys();
-    if (!inFrame_)
-        while (scenes_.pending_) loadPending();
+    // Not a Batch: its end would call flush() again.
+    ++busy_;
+    do {
+        flushDestroys();
+        if (!inFrame_) loadPending();
+    } while (!destroyQueue_.empty() || !componentDestroyQueue_.empty() ||
+             (!inFrame_ && scenes_.pending_));
+    --busy_;
 }
 
 void Engine::flushDestroys() {
