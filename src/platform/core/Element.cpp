@@ -315,11 +315,9 @@ Vec3 Element::inverseTransformPoint(Vec3 world) const {
 
 void Element::ensureRect() {
     if (hasRect_) return;
-    // Becoming an interface element must not move it: keep the local position it had.
-    Vec3 p = localPosition();
     hasRect_ = true;
+    r_ = RectData{};
     markDirty();
-    setLocalPosition(p);
 }
 
 void Element::setAnchorMin(Vec2 v) {

@@ -7,7 +7,9 @@
 // Raw pointers returned here stay valid until the end of the frame in which the element is
 // destroyed; keep a Ref<Element> for anything that lives longer.
 //
-// Interface rectangle (an element gets one the first time any rectangle value is set):
+// Interface rectangle. An element gets one the first time any rectangle value is set; it then
+// starts from the default rectangle (100 × 100, centred on the parent's rectangle) and its x and
+// y position come from the rectangle from then on (its z stays its own):
 //   anchorMin/anchorMax  fractions of the parent's rectangle the corners hang from
 //   offsetMin/offsetMax  lower-left / upper-right corner offsets from those anchor points
 //   sizeDelta            offsetMax − offsetMin: the size added to the span between the anchors
