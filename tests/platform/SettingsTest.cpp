@@ -55,7 +55,7 @@ TEST(Settings, LinesOverrideOnlyTheirOwnKeys) {
     EXPECT_EQ(s.siblingAppBanner, "org.example.omaha");
     EXPECT_EQ(s.siblingAppTable, d.siblingAppTable);
     EXPECT_EQ(s.adIdsFor("org.example.poker"), (AdIds{"app~1", "unit/2"}));
-    EXPECT_EQ(s.adIdsFor("com.marrowby.holdem"), d.adIdsFor("com.marrowby.holdem"));
+    EXPECT_EQ(s.adIdsFor("org.marrowby.holdem"), d.adIdsFor("org.marrowby.holdem"));
     EXPECT_EQ(s.adIdsFor("not.a.build"), AdIds{});
     EXPECT_EQ(s.bonusArmName, "Dealer");
     EXPECT_EQ(s.bonusFirstRewardName, d.bonusFirstRewardName);
@@ -76,8 +76,8 @@ TEST(Settings, BadLinesAreLoggedWithTheirLineNumberAndChangeNothing) {
         {"daedalus_key = 99999999999999999999", "x.conf:1: BAD VALUE FOR daedalus_key"},
         {"server.2 =", "x.conf:1: BAD VALUE FOR server.2"},
         {"server.5 = 1.2.3.4", "x.conf:1: UNKNOWN KEY server.5"},
-        {"ads.com.marrowby.holdem = only-one-id",
-         "x.conf:1: BAD VALUE FOR ads.com.marrowby.holdem"},
+        {"ads.org.marrowby.holdem = only-one-id",
+         "x.conf:1: BAD VALUE FOR ads.org.marrowby.holdem"},
         {"ads. = a b", "x.conf:1: BAD VALUE FOR ads."},
     };
     const Settings d = Settings::Defaults();

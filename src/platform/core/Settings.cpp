@@ -88,20 +88,20 @@ Settings Settings::Defaults() {
     s.daedalusKey = 5575863649483317881; // "Marrowby" as eight ASCII bytes
     s.configHost = "http://127.0.0.1";
     s.supportEmail = "support@marrowby-holdem.example";
-    s.siblingAppTable = "com.marrowby.omaha";
-    s.siblingAppProfile = "com.marrowby.omaha";
-    s.siblingAppBanner = "com.marrowby.omaha";
+    s.siblingAppTable = "org.marrowby.omaha";
+    s.siblingAppProfile = "org.marrowby.omaha";
+    s.siblingAppBanner = "org.marrowby.omaha";
     // The maker's five builds; the free and the beta build share one pair of ids.
     const AdIds shared{"ca-app-pub-0000000000000000~1000000001",
                        "ca-app-pub-0000000000000000/2000000001"};
     s.adIds = {
-        {"com.marrowby.holdem",
+        {"org.marrowby.holdem",
          {"ca-app-pub-0000000000000000~1000000002", "ca-app-pub-0000000000000000/2000000002"}},
-        {"com.marrowby.holdem.free", shared},
-        {"com.marrowby.holdem.beta", shared},
-        {"com.marrowby.holdem.tablet",
+        {"org.marrowby.holdem.free", shared},
+        {"org.marrowby.holdem.beta", shared},
+        {"org.marrowby.holdem.tablet",
          {"ca-app-pub-0000000000000000~1000000003", "ca-app-pub-0000000000000000/2000000003"}},
-        {"com.marrowby.holdem.desktop",
+        {"org.marrowby.holdem.desktop",
          {"ca-app-pub-0000000000000000~1000000004", "ca-app-pub-0000000000000000/2000000004"}},
     };
     s.bonusArmName = "Logo";
