@@ -260,6 +260,7 @@ int playTerminalHand(CliArgs args, CliIo& io) {
     runner.setPrinter([&io](std::string_view line) { io.out(std::string(line) + "\n"); });
     io.out("Marrowby Hold'em, seed " + std::to_string(*seed) + "\n");
     const HandResult& r = runner.playHand();
+    io.out("After the hand: " + seatLine(runner) + "\n");
     return r.finished ? 0 : 1;
 }
 

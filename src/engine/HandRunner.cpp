@@ -116,6 +116,8 @@ void HeadlessView::DealCard(int cardIndex, int card) {
     const int pass = (cardIndex - 5) % 2;
     if (seat >= Game::MAX_PLAYERS) return;
     dealt_[seat][pass] = card;
+    // The hero's fold button comes up with its second card.
+    if (seat == 0 && pass == 1) Game::foldDisabled = false;
     if (pass == 1 && printing())
         print(std::string(seatName(seat)) + (seat == 0 ? " are" : " is") + " dealt " +
               cards({dealt_[seat][0], dealt_[seat][1]}));
