@@ -151,7 +151,9 @@ void RoutineScheduler::resumeWaiting() {
         RoutineTask& t = *tasks_[i];
         if (t.finished || t.stopped || t.wake == WakeKind::EndOfFrame) continue;
         if (t.wakeFrame > frame_) continue;
-        if (t.wake == WakeKind::Time && time_ < t.wakeTime) continue;
+        // Frame times are whole microseconds rounded down, so a wait of exactly k frames may
+        // see k frames add up to a microsecond less than its own rounded length.
+        if (t.wake == WakeKind::Time && time_ + 1 < t.wakeTime) continue;
         resume(t);
     }
     sweep();

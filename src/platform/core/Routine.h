@@ -67,7 +67,8 @@ struct RoutineWait {
     void await_resume() const noexcept {}
 };
 
-// Resumes on the first later frame whose game time is at least `seconds` past now.
+// Resumes on the first later frame whose game time is at least `seconds` past now (to the
+// microsecond: at 60 frames a second, Wait(0.5f) lasts exactly 30 frames from any frame).
 RoutineWait Wait(float seconds);
 // Resumes in the next frame, after update().
 RoutineWait NextFrame();
