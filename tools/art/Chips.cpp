@@ -32,7 +32,7 @@ const ChipStyle CHIP_STYLES[] = {
     {25, hex(0x2E8B4A), pal::white, hex(0x1F6535)},
     {50, hex(0xE47A1C), pal::white, hex(0xB35A0E)},
     {100, hex(0x25272E), hex(0xE9E4D8), hex(0x25272E)},
-    {500, hex(0x6E3AA8), pal::white, hex(0x542A84)},
+    {500, hex(0x8A4BC4), pal::white, hex(0x5E2E94)},
     {1000, hex(0xE9C22E), hex(0x6B4A12), hex(0x7A5510)},
     {5000, hex(0xE0569B), pal::white, hex(0xB23877)},
 };

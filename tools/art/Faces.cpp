@@ -423,7 +423,7 @@ Person man(int i) {
     const Rgb clothes[] = {hex(0x3A5A8A), hex(0x8A3A3A), hex(0x2E7A4E), hex(0xE0A93A),
                            hex(0x5A4A8A), hex(0x3A3A44), hex(0x1F8A8A), hex(0xC8583A)};
     const Rgb bg[] = {hex(0x9FC7E8), hex(0xE8C79F), hex(0xB4E0A6), hex(0xE8A69F),
-                      hex(0xC9B8E8), hex(0xA6E0D6), hex(0xF0D890), hex(0xD0D6E0)};
+                      hex(0xC9B8E8), hex(0xA6E0D6), hex(0xF0B27A), hex(0xD0D6E0)};
     const int styles[] = {8, 9, 12, 3, 11, 5, 8, 5};
     const int beards[] = {0, 2, 0, 3, 1, 2, 0, 0};
     const int glassesFor[] = {0, 0, 0, 0, 2, 0, 1, 0};

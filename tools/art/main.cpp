@@ -4,12 +4,11 @@
 //                                              that decodes and has the expected size
 //   marrowby-art --contact-sheets DIR OUTDIR   writes one contact sheet per group of pictures
 #include "ContactSheet.h"
+#include "Output.h"
 #include "Pictures.h"
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <system_error>
@@ -37,56 +36,21 @@ bool makeDir(const std::filesystem::path& dir) {
 }
 
 int generate(const std::filesystem::path& dir) {
-    if (!makeDir(dir)) return 1;
-    for (const Picture& p : pictures()) {
-        cairo_surface_t* s = render(p);
-        const auto path = dir / (p.name + ".png");
-        const cairo_status_t status = cairo_surface_write_to_png(s, path.c_str());
-        cairo_surface_destroy(s);
-        if (status != CAIRO_STATUS_SUCCESS) {
-            std::fprintf(stderr, "marrowby-art: cannot write %s: %s\n", path.c_str(),
-                         cairo_status_to_string(status));
-            return 1;
-        }
+    std::string error;
+    if (!writePictures(pictures(), dir, error)) {
+        std::fprintf(stderr, "marrowby-art: %s\n", error.c_str());
+        return 1;
     }
     std::printf("marrowby-art: wrote %zu pictures to %s\n", pictures().size(), dir.c_str());
     return 0;
 }
 
-bool hasPngSignature(const std::filesystem::path& path) {
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    unsigned char head[8] = {};
-    std::ifstream f(path, std::ios::binary);
-    f.read(reinterpret_cast<char*>(head), 8);
-    return f && std::memcmp(head, signature, 8) == 0;
-}
-
 int check(const std::filesystem::path& dir) {
-    int bad = 0;
-    for (const Picture& p : pictures()) {
-        const auto path = dir / (p.name + ".png");
-        if (!hasPngSignature(path)) {
-            std::fprintf(stderr, "%s: missing or not a PNG\n", path.c_str());
-            ++bad;
-            continue;
-        }
-        cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-            std::fprintf(stderr, "%s: does not decode: %s\n", path.c_str(),
-                         cairo_status_to_string(cairo_surface_status(s)));
-            ++bad;
-        } else if (cairo_image_surface_get_width(s) != p.width ||
-                   cairo_image_surface_get_height(s) != p.height) {
-            std::fprintf(stderr, "%s: %d x %d, expected %d x %d\n", path.c_str(),
-                         cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
-                         p.width, p.height);
-            ++bad;
-        }
-        cairo_surface_destroy(s);
-    }
-    if (bad) {
-        std::fprintf(stderr, "marrowby-art: %d of %zu pictures missing or wrong\n", bad,
-                     pictures().size());
+    const std::vector<std::string> problems = checkPictures(pictures(), dir);
+    for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+    if (!problems.empty()) {
+        std::fprintf(stderr, "marrowby-art: %zu of %zu pictures missing or wrong\n",
+                     problems.size(), pictures().size());
         return 1;
     }
     std::printf("marrowby-art: all %zu pictures present and valid\n", pictures().size());
