@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <regex>
 #include <set>
 
 using namespace marrowby;
@@ -124,12 +123,26 @@ TEST_F(UtilTest, TheDeviceIdStaysFixedWhenThePlatformLaterReportsAnother) {
     EXPECT_EQ(Util::ReturnDeviceID(), "platform-device-0001");
 }
 
+// xxxxxxxx-xxxx-4xxx-[89ab]xxx-xxxxxxxxxxxx in lower-case hexadecimal.
+bool isVersionFourUuid(const std::string& id) {
+    if (id.size() != 36) return false;
+    for (size_t i = 0; i < id.size(); ++i) {
+        const char c = id[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-') return false;
+        } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return id[14] == '4' && std::string_view("89ab").find(id[19]) != std::string_view::npos;
+}
+
 TEST(UtilDevice, UniqueIdsAreLowerCaseVersionFourUuidsThatDoNotRepeat) {
-    const std::regex form("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    EXPECT_FALSE(isVersionFourUuid("0F9E1234-0000-4000-8000-000000000000")); // upper case
     std::set<std::string> seen;
     for (int i = 0; i < 2000; ++i) {
         std::string id = Util::ReturnUniqueID();
-        ASSERT_TRUE(std::regex_match(id, form)) << id;
+        ASSERT_TRUE(isVersionFourUuid(id)) << id;
         seen.insert(id);
     }
     EXPECT_EQ(seen.size(), 2000u);
