@@ -54,9 +54,7 @@ CryptoUtil& Game::random() {
     return instance;
 }
 
-Game::Game(GameView& view, CryptoUtil& rng) : view_(&view), rng_(&rng) {
-    message_.reserve(160);
-}
+Game::Game(GameView& view, CryptoUtil& rng) : view_(&view), rng_(&rng) {}
 
 Game::~Game() {
     if (singleton == this) singleton = nullptr;
