@@ -2,10 +2,13 @@
 
 #include "engine/Deck.h"
 #include "engine/HandRankingReference.h"
+#include "engine/HandRankingTables.h"
 #include "platform/core/Statics.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <string_view>
 
 namespace marrowby {
@@ -14,6 +17,18 @@ std::unique_ptr<LRU<std::string, int>> HandRanking::bestCache;
 
 namespace {
 constexpr int kBestCacheCapacity = 100000;
+
+// True when the n cards are real cards, no two alike. The tables assume this; anything else
+// (a 0 for a missing card, a repeated card) takes the reference path, which handles it.
+bool distinctRealCards(const int* cards, int n) {
+    uint64_t seen = 0;
+    for (int i = 0; i < n; ++i) {
+        const int c = cards[i];
+        if (c < 48 || c > 243 || (c & 15) > 3) return false;
+        seen |= uint64_t{1} << (((c >> 4) - 3) * 4 + (c & 15));
+    }
+    return std::popcount(seen) == n;
+}
 } // namespace
 
 void HandRanking::init() {
@@ -21,6 +36,8 @@ void HandRanking::init() {
     (void)registered;
     // Called whenever the lobby or a table starts; the cache lives for the whole run.
     if (!bestCache) bestCache = std::make_unique<LRU<std::string, int>>(kBestCacheCapacity);
+    // Builds the lookup tables now rather than in the middle of the first hand.
+    HandRankingTables::get();
 }
 
 std::array<int, 5> HandRanking::sort5Hand(const int* hand) {
@@ -36,7 +53,18 @@ int HandRanking::determineHandRank0(const int* hand0, bool includeFlush) {
 }
 
 int HandRanking::determineHandRank(const int* cards0) {
-    return HandRankingReference::determineHandRank(cards0);
+    if (!distinctRealCards(cards0, 5)) return HandRankingReference::determineHandRank(cards0);
+    const HandRankingTables& t = HandRankingTables::get();
+    uint64_t sum = 0;
+    uint64_t lanes = 0;
+    for (int i = 0; i < 5; ++i) {
+        sum += t.cardKey[static_cast<size_t>(cards0[i])];
+        lanes |= t.suitRankBit[static_cast<size_t>(cards0[i])];
+    }
+    const uint64_t flushBits =
+        (sum + HandRankingTables::FLUSH_BIAS) & HandRankingTables::FLUSH_BITS;
+    if (flushBits == 0) return t.five.lookup(HandRankingTables::rankCounts(sum));
+    return t.flush[(lanes >> (16 * HandRankingTables::flushSuit(flushBits))) & 0x1FFF];
 }
 
 std::vector<std::array<int, 5>> HandRanking::createPermutations(const int* cards7) {
@@ -50,18 +78,21 @@ std::vector<std::array<int, 5>> HandRanking::createPermutations(const int* holeC
     return HandRankingReference::createPermutations(cards);
 }
 
-int HandRanking::evaluate7(const int* cards7) {
-    return HandRankingReference::bestOfSeven(cards7);
-}
-
-int HandRanking::evaluate7(int c0, int c1, int c2, int c3, int c4, int c5, int c6) {
-    const int cards[7] = {c0, c1, c2, c3, c4, c5, c6};
-    return evaluate7(cards);
+int HandRanking::bestFlush(uint64_t flushBits, const int* cards7) {
+    // Five or more cards of one suit leave no room for a full house or four of a kind, so
+    // the best hand is the best flush among that suit's ranks.
+    const auto& bit = HandRankingTables::get().suitRankBit;
+    uint64_t lanes = 0;
+    for (int i = 0; i < 7; ++i) lanes |= bit[static_cast<uint8_t>(cards7[i])];
+    const int suit = HandRankingTables::flushSuit(flushBits);
+    return HandRankingTables::get().flush[(lanes >> (16 * suit)) & 0x1FFF];
 }
 
 int HandRanking::findBestHandRank(const int* holeCards, const int* publicCards) {
     const int cards[7] = {holeCards[0],   holeCards[1],   publicCards[0], publicCards[1],
                           publicCards[2], publicCards[3], publicCards[4]};
+    // Odd cards get the reference's answer, computed the slow way and never cached.
+    if (!distinctRealCards(cards, 7)) return HandRankingReference::bestOfSeven(cards);
     if (!bestCache) return evaluate7(cards);
 
     // Seven numbers of at most 11 characters each and six separators.

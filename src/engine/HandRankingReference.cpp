@@ -62,10 +62,11 @@ int HandRankingReference::determineHandRank0(const int* hand0, bool includeFlush
         return HandRanking::FOUR_OF_A_KIND + (q << 16) + (kicker << 12);
     }
 
-    for (int t = 14; t >= 2; --t)
+    for (int t = 14; t >= 2; --t) {
+        if (count[t] != 3) continue;
         for (int p = 14; p >= 2; --p)
-            if (count[t] == 3 && count[p] == 2)
-                return HandRanking::FULL_HOUSE + (t << 16) + (p << 12);
+            if (count[p] == 2) return HandRanking::FULL_HOUSE + (t << 16) + (p << 12);
+    }
 
     const int packed = (e << 16) + (d << 12) + (c << 8) + (b << 4) + a;
     if (includeFlush && suited) return HandRanking::FLUSH + packed;

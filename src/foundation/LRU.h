@@ -25,9 +25,9 @@ namespace lru_detail {
 template <typename TKey> struct Hash : std::hash<TKey> {};
 template <> struct Hash<std::string> {
     using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept {
-        return std::hash<std::string_view>{}(s);
-    }
+    // Deliberately not noexcept: libstdc++ then keeps each entry's hash beside it, so a full
+    // cache of long keys never rehashes stored keys while walking a bucket.
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 template <typename TKey> struct Equal : std::equal_to<TKey> {};
 template <> struct Equal<std::string> {

@@ -1,0 +1,210 @@
+#include "engine/HandRankingTables.h"
+
+#include "engine/Deck.h"
+#include "engine/HandRankingReference.h"
+#include "platform/core/Log.h"
+
+#include <algorithm>
+#include <bit>
+#include <numeric>
+#include <stdexcept>
+#include <vector>
+
+namespace marrowby {
+
+namespace {
+
+constexpr int kRanks = 13;
+
+int cardOf(int rank, int suit) {
+    return (rank + 1) * 16 + suit;
+}
+
+// One hand's shape without suits: how many cards of each rank (index 0 = Two).
+using RankCounts = std::array<int, kRanks>;
+
+uint64_t packCounts(const RankCounts& counts) {
+    uint64_t key = 0;
+    for (int r = 0; r < kRanks; ++r) key |= static_cast<uint64_t>(counts[r]) << (3 * r);
+    return key;
+}
+
+// Every way to hold `cards` cards with at most four of a rank.
+void enumerateCounts(int rank, int left, RankCounts& counts, std::vector<RankCounts>& out) {
+    if (rank == kRanks) {
+        if (left == 0) out.push_back(counts);
+        return;
+    }
+    for (int n = 0; n <= std::min(4, left); ++n) {
+        counts[rank] = n;
+        enumerateCounts(rank + 1, left - n, counts, out);
+    }
+    counts[rank] = 0;
+}
+
+// Real cards with these rank counts and no five of one suit: the cards, in rank order, take
+// the suits in turn, so copies of a rank differ in suit and no suit gets more than two of
+// seven cards.
+std::vector<int> offsuitCards(const RankCounts& counts) {
+    std::vector<int> cards;
+    for (int r = 0; r < kRanks; ++r)
+        for (int n = 0; n < counts[r]; ++n)
+            cards.push_back(cardOf(r + 2, static_cast<int>(cards.size()) % 4));
+    return cards;
+}
+
+uint64_t splitmix64(uint64_t& state) {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// Places one key per slot: buckets are filled largest first, each with the smallest
+// displacement whose slots are all still free. Returns false if this multiplier cannot work.
+template <int SlotBits, int BucketBits>
+bool tryPlace(RankCountTable<SlotBits, BucketBits>& table, const std::vector<uint64_t>& keys,
+              const std::vector<int>& values) {
+    using Table = RankCountTable<SlotBits, BucketBits>;
+    std::vector<std::vector<int>> buckets(Table::BUCKETS);
+    for (size_t i = 0; i < keys.size(); ++i)
+        buckets[table.bucketOf(keys[i] * table.multiplier)].push_back(static_cast<int>(i));
+
+    std::vector<int> order(Table::BUCKETS);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&buckets](int a, int b) {
+        return buckets[static_cast<size_t>(a)].size() > buckets[static_cast<size_t>(b)].size();
+    });
+
+    std::vector<bool> taken(Table::SLOTS, false);
+    std::vector<uint32_t> bases;
+    for (int b : order) {
+        const auto& members = buckets[static_cast<size_t>(b)];
+        if (members.empty()) break;
+        bases.clear();
+        for (int i : members)
+            bases.push_back(Table::baseOf(keys[static_cast<size_t>(i)] * table.multiplier));
+        // Two keys with one base in one bucket collide under every displacement.
+        std::vector<uint32_t> sorted = bases;
+        std::sort(sorted.begin(), sorted.end());
+        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
+
+        bool placed = false;
+        for (uint32_t d = 0; d < Table::SLOTS && !placed; ++d) {
+            placed = std::all_of(bases.begin(), bases.end(), [&](uint32_t base) {
+                return !taken[(base ^ d) & (Table::SLOTS - 1)];
+            });
+            if (!placed) continue;
+            table.displacement[static_cast<size_t>(b)] = static_cast<uint16_t>(d);
+            for (size_t m = 0; m < members.size(); ++m) {
+                const uint32_t slot = (bases[m] ^ d) & (Table::SLOTS - 1);
+                taken[slot] = true;
+                table.values[slot] = values[static_cast<size_t>(members[m])];
+            }
+        }
+        if (!placed) return false;
+    }
+    return true;
+}
+
+// Finds a multiplier that places every key. The candidates come from a fixed seed, so the
+// tables are the same in every run; firstTry is the one this search settled on, tried first
+// because most candidates fail (two keys of a bucket on one base) and each try costs a few ms.
+template <int SlotBits, int BucketBits>
+void placeKeys(RankCountTable<SlotBits, BucketBits>& table, const std::vector<uint64_t>& keys,
+               const std::vector<int>& values, int handSize, uint64_t firstTry) {
+    uint64_t seed = 0x6D6172726F7762ull + static_cast<uint64_t>(handSize);
+    for (int attempt = 0; attempt < 2000; ++attempt) {
+        table.multiplier = attempt == 0 ? firstTry : splitmix64(seed) | 1;
+        table.displacement.fill(0);
+        table.values.fill(0);
+        if (tryPlace(table, keys, values)) return;
+    }
+    // Unreachable with these table sizes; failing loudly beats evaluating wrongly.
+    Log::line("HAND RANKING TABLES: NO PERFECT HASH FOR HAND SIZE " + std::to_string(handSize));
+    throw std::logic_error("no perfect hash for the hand evaluator's rank counts");
+}
+
+std::vector<uint64_t> shapeKeys(int handSize, std::vector<RankCounts>& shapes) {
+    RankCounts counts{};
+    enumerateCounts(0, handSize, counts, shapes);
+    std::vector<uint64_t> keys;
+    keys.reserve(shapes.size());
+    for (const auto& shape : shapes) keys.push_back(packCounts(shape));
+    return keys;
+}
+
+// Five cards without a flush: the reference's value for off-suit cards of each shape.
+void buildFive(RankCountTable<13, 11>& five) {
+    std::vector<RankCounts> shapes;
+    const std::vector<uint64_t> keys = shapeKeys(5, shapes);
+    std::vector<int> values;
+    values.reserve(shapes.size());
+    for (const auto& shape : shapes)
+        values.push_back(HandRankingReference::determineHandRank(offsuitCards(shape).data()));
+    placeKeys(five, keys, values, 5, 0x7190545c31f4f3b1ull);
+}
+
+// Seven cards without a flush: the best of the shapes left by taking away any two cards,
+// which is the reference's best of 21 subsets, read from the finished five-card table.
+void buildSeven(RankCountTable<16, 12>& seven, const RankCountTable<13, 11>& five) {
+    std::vector<RankCounts> shapes;
+    const std::vector<uint64_t> keys = shapeKeys(7, shapes);
+    std::vector<int> values;
+    values.reserve(shapes.size());
+    for (size_t s = 0; s < shapes.size(); ++s) {
+        const RankCounts& counts = shapes[s];
+        int best = 0;
+        for (int i = 0; i < kRanks; ++i) {
+            if (counts[i] == 0) continue;
+            for (int j = i; j < kRanks; ++j) {
+                if (counts[j] < (j == i ? 2 : 1)) continue;
+                const uint64_t left = keys[s] - (uint64_t{1} << (3 * i)) - (uint64_t{1} << (3 * j));
+                best = std::max(best, five.lookup(left));
+            }
+        }
+        values.push_back(best);
+    }
+    placeKeys(seven, keys, values, 7, 0x8d7f8fcd3e3506adull);
+}
+
+// Five suited ranks take the reference's value; six or seven the best of their subsets, each
+// one rank smaller and so already filled (masks grow in numeric order).
+void buildFlushTable(std::array<int32_t, 8192>& flush) {
+    for (uint32_t mask = 0; mask < flush.size(); ++mask) {
+        const int n = std::popcount(mask);
+        // A hand of at most seven cards never has more than seven of one suit.
+        if (n < 5 || n > 7) continue;
+        if (n == 5) {
+            int cards[5];
+            int k = 0;
+            for (int r = 0; r < kRanks; ++r)
+                if (mask & (1u << r)) cards[k++] = cardOf(r + 2, 0);
+            flush[mask] = HandRankingReference::determineHandRank(cards);
+            continue;
+        }
+        int best = 0;
+        for (uint32_t bit = 1; bit < (1u << kRanks); bit <<= 1)
+            if (mask & bit) best = std::max(best, flush[mask & ~bit]);
+        flush[mask] = best;
+    }
+}
+
+} // namespace
+
+HandRankingTables::HandRankingTables() {
+    for (int card = 0; card < 256; ++card) {
+        const int rank = Deck::returnCardRank(card);
+        const int suit = Deck::returnSuit(card);
+        if (rank < 2 || rank > 14 || suit > 3) continue;
+        const int r = rank - 2;
+        cardKey[static_cast<size_t>(card)] =
+            (uint64_t{1} << (RANK_SHIFT + 3 * r)) | (uint64_t{1} << (4 * suit));
+        suitRankBit[static_cast<size_t>(card)] = uint64_t{1} << (16 * suit + r);
+    }
+    buildFlushTable(flush);
+    buildFive(five);
+    buildSeven(seven, five);
+}
+
+} // namespace marrowby

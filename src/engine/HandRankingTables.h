@@ -1,0 +1,79 @@
+// The lookup tables behind HandRanking's fast evaluation. The constructor (in the .cpp, apart
+// from the hot lookup in HandRanking.h) fills them from HandRankingReference; get() builds
+// them once per run on first use (thread-safe, about 30 ms) and they are read-only after
+// that, so any number of threads may evaluate at once.
+//
+// A card's entry in cardKey packs two counters that add up across a hand without carries:
+// bits 0..15 hold a 4-bit count per suit and bits 16..54 a 3-bit count per rank (Two in
+// bits 16..18, Ace in bits 52..54). Suits sit low so that the flush test needs only 32-bit
+// immediates and the rank counts come out with one shift. Summing the entries of a hand's cards
+// gives its rank counts, which a perfect hash maps to the hand's value, and its suit counts, which
+// reveal a flush. Even repeated or invalid cards keep every counter in range (at most seven cards),
+// so no input can index outside a table.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+namespace marrowby {
+
+// A perfect hash from the rank counts of every hand of one size to its best value without
+// flushes. One multiply gives a bucket (top bits) and a base slot (the bits below); each
+// bucket's displacement moves its keys to free slots. Few buckets keep the displacements
+// small enough to stay in the first-level cache next to cardKey.
+template <int SlotBits, int BucketBits> struct RankCountTable {
+    static constexpr int SLOTS = 1 << SlotBits;
+    static constexpr int BUCKETS = 1 << BucketBits;
+    static constexpr int BUCKET_SHIFT = 64 - BucketBits;
+    static constexpr int SLOT_SHIFT = 64 - BucketBits - SlotBits;
+
+    uint64_t multiplier = 0;
+    std::array<uint16_t, BUCKETS> displacement{};
+    std::array<int32_t, SLOTS> values{};
+
+    uint32_t bucketOf(uint64_t hash) const { return static_cast<uint32_t>(hash >> BUCKET_SHIFT); }
+    static uint32_t baseOf(uint64_t hash) {
+        return static_cast<uint32_t>(hash >> SLOT_SHIFT) & (SLOTS - 1);
+    }
+    int lookup(uint64_t rankCounts) const {
+        const uint64_t hash = rankCounts * multiplier;
+        return values[(baseOf(hash) ^ displacement[bucketOf(hash)]) & (SLOTS - 1)];
+    }
+};
+
+struct HandRankingTables {
+    static constexpr int RANK_SHIFT = 16;
+    // Adding 3 to every suit counter sets its top bit exactly when the suit holds five or
+    // more cards.
+    static constexpr uint64_t FLUSH_BIAS = 0x3333;
+    static constexpr uint64_t FLUSH_BITS = 0x8888;
+
+    // The 3-bit rank counts (Two in bits 0..2) of a summed key.
+    static uint64_t rankCounts(uint64_t sum) { return sum >> RANK_SHIFT; }
+
+    // Indexed by card int (cards are below 256); 0 for anything that is not a real card.
+    std::array<uint64_t, 256> cardKey{};
+    // Indexed by card int: the card's rank bit (Two = bit 0) in its suit's 16-bit lane.
+    std::array<uint64_t, 256> suitRankBit{};
+    // Indexed by the 13-bit rank mask of one suit: the best flush or straight flush among
+    // those ranks; 0 for masks of fewer than five ranks.
+    std::array<int32_t, 8192> flush{};
+    RankCountTable<16, 12> seven; // 49,205 rank-count patterns of seven cards
+    RankCountTable<13, 11> five;  // 6,175 patterns of five cards
+
+    // The suit (0..3) holding five or more of the hand's cards, given a summed key that
+    // has FLUSH_BITS set after adding FLUSH_BIAS.
+    static int flushSuit(uint64_t flushBits) { return std::countr_zero(flushBits) >> 2; }
+
+    // The run's tables, built on first use.
+    static const HandRankingTables& get() {
+        static const HandRankingTables tables;
+        return tables;
+    }
+
+private:
+    HandRankingTables();
+};
+
+} // namespace marrowby
