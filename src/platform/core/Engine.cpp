@@ -13,6 +13,11 @@ namespace marrowby {
 
 namespace {
 Engine* g_current = nullptr;
+// Engines alive, oldest first: when the current one ends, the newest remaining one is current.
+std::vector<Engine*>& liveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
 
 // The machine's time-seeded source, for engines built without one.
 std::function<double()> machineSeedSource() {
@@ -46,6 +51,7 @@ Engine::Engine(Backends backends) : b_(std::move(backends)), events_(*this), sce
         std::abort();
     }
     if (!b_.seedSource) b_.seedSource = machineSeedSource();
+    liveEngines().push_back(this);
     g_current = this;
     syncScreen();
 }
@@ -60,7 +66,8 @@ Engine::~Engine() {
         componentDestroyQueue_.clear();
     }
     routines_.stopAll();
-    if (g_current == this) g_current = nullptr;
+    std::erase(liveEngines(), this);
+    if (g_current == this) g_current = liveEngines().empty() ? nullptr : liveEngines().back();
 }
 
 Engine& Engine::current() {

@@ -1,6 +1,6 @@
 // The engine: owns the scene tree, runs the frame loop and hands out the platform's services.
-// One engine runs at a time and is reachable as Engine::current(); a backend (the window, or
-// the test Harness) builds it from its services, which must outlive it.
+// One engine runs at a time and is reachable as Engine::current() (the newest one alive); a
+// backend (the window, or the test Harness) builds it from its services, which must outlive it.
 //
 // One frame, in order:
 //   1. input      the fed input is taken in, pointer events go to interface elements
@@ -201,8 +201,6 @@ private:
     bool quitRequested_ = false;
     int screenVersion_ = -1;
     Rect screenRect_{};
-
-    Engine* previous_ = nullptr;
 };
 
 } // namespace marrowby

@@ -163,7 +163,9 @@ void EventSystem::process(const Input& input) {
         if (!drag) drag = handlerFor(hit, PointerEventKind::DragStart);
         dragTarget_ = drag;
         if (down) send(down, PointerEventKind::Down, base);
-    } else if (pressActive_ && input.pointerHeld()) {
+    } else if (pressActive_ && (input.pointerHeld() || released)) {
+        // Also on the release frame: a flick whose movement and release arrive together is
+        // still a drag.
         float t = static_cast<float>(dragThreshold_);
         if (!dragging_ && dragTarget_ && (pos - pressPosition_).lengthSquared() >= t * t) {
             dragging_ = true;
