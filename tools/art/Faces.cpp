@@ -260,13 +260,25 @@ void hairFront(cairo_t* cr, const Person& p) {
         cairo_curve_to(cr, 128 - w + 6, top + 18, 128 - w + 2, HEAD_Y - 20, 128 - w - 2,
                        HEAD_Y - 4);
         fillWithOutline(cr, p.hair);
+        for (int k = 0; k < 3; ++k) {
+            cairo_move_to(cr, 128 - 10 + k * 12, top + 6 + k * 2);
+            cairo_curve_to(cr, 128 + 8 + k * 12, top - 4, 128 + w - 16, top + 2,
+                           128 + w - 4 - k * 2, top + 22 + k * 6);
+        }
+        strokeLine(cr, 2, darker(p.hair, 0.3));
         break;
     case 12: // quiff
         cairo_move_to(cr, 128 - w, HEAD_Y - 6);
-        cairo_curve_to(cr, 128 - w - 6, top - 4, 112, top - 24, 148, top - 18);
-        cairo_curve_to(cr, 176, top - 14, 128 + w + 4, top, 128 + w, HEAD_Y - 6);
+        cairo_curve_to(cr, 128 - w - 6, top - 2, 112, top - 16, 148, top - 12);
+        cairo_curve_to(cr, 176, top - 8, 128 + w + 4, top + 2, 128 + w, HEAD_Y - 6);
         cairo_curve_to(cr, 128 + w - 10, top + 16, 128 - w + 10, top + 18, 128 - w, HEAD_Y - 6);
         fillWithOutline(cr, p.hair);
+        // Combed strands sweeping up and back.
+        for (int k = 0; k < 3; ++k) {
+            cairo_move_to(cr, 128 - w + 16 + k * 14, top + 16);
+            cairo_curve_to(cr, 120 + k * 10, top - 2, 140 + k * 8, top - 6, 156 + k * 8, top - 2);
+        }
+        strokeLine(cr, 2, darker(p.hair, 0.3));
         break;
     default: break;
     }
@@ -474,13 +486,14 @@ struct Flag {
     int layout; // 0 horizontal stripes, 1 vertical, 2 diagonal band, 3 canton with star
 };
 
+// Invented flags: colour pairings and layouts chosen so that none is a real country's flag.
 const Flag FLAGS[] = {
-    {hex(0x2A6A3A), hex(0xF2EFE6), hex(0xC8323F), 1},
-    {hex(0x1F4F8F), hex(0xF2C94C), hex(0x1F4F8F), 0},
-    {hex(0xC8323F), hex(0xF2EFE6), hex(0x2A4A8A), 3},
+    {hex(0x1F8A8A), hex(0xF2EFE6), hex(0x7A3A7A), 1},
+    {hex(0x5AA8E8), hex(0xF2C94C), hex(0x2A6A3A), 0},
+    {hex(0x1F8A8A), hex(0xF2EFE6), hex(0xE07B22), 3},
     {hex(0x3A8A6A), hex(0xF2C94C), hex(0x8A2A3A), 2},
-    {hex(0x8A2A3A), hex(0xF2EFE6), hex(0x8A2A3A), 0},
-    {hex(0x2A4A8A), hex(0xE07B22), hex(0xF2EFE6), 1},
+    {hex(0xE8705A), hex(0xF2EFE6), hex(0x3A4A6A), 0},
+    {hex(0x2A4A8A), hex(0xE07B22), hex(0xA6E0C6), 1},
     {hex(0x5A3A8A), hex(0xF2C94C), hex(0x2A8A8A), 2},
     {hex(0x1F6F4F), hex(0xC8323F), hex(0xF2C94C), 3},
 };
