@@ -66,7 +66,9 @@ void chipsPile(Samples& out, Rng& rng) {
 }
 
 void cardSlide(Samples& out, Rng& rng, double start, double length, double centre, double amp) {
-    addNoiseBurst(out, rng, start, length * 0.12, length, Biquad::bandPass(centre, 0.8), amp);
+    // Paper on baize has little above 8 kHz; without the second filter the slide hisses.
+    addNoiseBurst(out, rng, start, length * 0.12, length, Biquad::bandPass(centre, 0.8), amp,
+                  Biquad::lowPass(7000, 0.6));
     // A softer, lower layer for the body of the card.
     addNoiseBurst(out, rng, start, length * 0.2, length * 0.8, Biquad::lowPass(900, 0.7),
                   amp * 0.35);
@@ -83,11 +85,12 @@ void deal(Samples& out, Rng& rng, int variant) {
 }
 
 void knock(Samples& out, Rng& rng, double t, double amp, double pitch) {
-    // Knuckle on a padded table: mostly a low thump, a little wood, almost no click.
-    addResonance(out, t, 120 * pitch, amp, 0.045);
-    addResonance(out, t, 205 * pitch, amp * 0.6, 0.03, 1.0);
-    addResonance(out, t, 520 * pitch, amp * 0.25, 0.012, 2.0);
-    addNoiseBurst(out, rng, t, 0.0005, 0.012, Biquad::lowPass(1800, 0.7), amp * 0.5);
+    // Knuckle on a padded table: mostly a low thump, a little wood, almost no click. Each
+    // mode ramps in over a millisecond so the strike is soft rather than a tick.
+    addResonance(out, t, 120 * pitch, amp, 0.045, 0.0, 0.0015);
+    addResonance(out, t, 205 * pitch, amp * 0.6, 0.03, 0.0, 0.0012);
+    addResonance(out, t, 520 * pitch, amp * 0.25, 0.012, 0.0, 0.0008);
+    addNoiseBurst(out, rng, t, 0.001, 0.012, Biquad::lowPass(1500, 0.7), amp * 0.4);
 }
 
 void check(Samples& out, Rng& rng, int variant) {

@@ -44,19 +44,22 @@ double Biquad::process(double x) {
 }
 
 void addResonance(Samples& out, double start, double freq, double amp, double decaySeconds,
-                  double phase) {
+                  double phase, double attack) {
     const int first = samplesFor(start);
+    const int ramp = samplesFor(attack);
     const double w = 2.0 * std::numbers::pi * freq / SAMPLE_RATE;
     const double decay = std::exp(-1.0 / (decaySeconds * SAMPLE_RATE));
     double env = amp;
     for (int i = first; i < static_cast<int>(out.size()) && env > 1e-6; ++i) {
-        out[static_cast<size_t>(i)] += env * std::sin(w * (i - first) + phase);
+        const int k = i - first;
+        const double rise = k < ramp ? static_cast<double>(k) / ramp : 1.0;
+        out[static_cast<size_t>(i)] += rise * env * std::sin(w * k + phase);
         env *= decay;
     }
 }
 
 void addNoiseBurst(Samples& out, Rng& rng, double start, double attack, double length,
-                   Biquad filter, double amp) {
+                   Biquad filter, double amp, Biquad tone) {
     const int first = samplesFor(start);
     const int n = samplesFor(length);
     const int a = std::max(1, samplesFor(attack));
@@ -68,7 +71,8 @@ void addNoiseBurst(Samples& out, Rng& rng, double start, double attack, double l
             const double t = static_cast<double>(i - a) / std::max(1, n - a);
             env = (1.0 - t) * (1.0 - t);
         }
-        out[static_cast<size_t>(first + i)] += amp * env * filter.process(rng.noise());
+        out[static_cast<size_t>(first + i)] +=
+            amp * env * tone.process(filter.process(rng.noise()));
     }
 }
 

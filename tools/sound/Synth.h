@@ -50,12 +50,15 @@ inline int samplesFor(double seconds) {
 }
 
 // Adds a decaying sine (one resonance of a struck object) starting at `start` seconds.
+// A non-zero phase starts with a step, which is a hard click; `attack` ramps the start in
+// for soft strikes.
 void addResonance(Samples& out, double start, double freq, double amp, double decaySeconds,
-                  double phase = 0.0);
+                  double phase = 0.0, double attack = 0.0);
 
-// Adds a burst of filtered noise shaped by an attack/decay envelope.
+// Adds a burst of noise through `filter` (and `tone`, a second filter that shapes the top end)
+// under an attack/decay envelope.
 void addNoiseBurst(Samples& out, Rng& rng, double start, double attack, double length,
-                   Biquad filter, double amp);
+                   Biquad filter, double amp, Biquad tone = Biquad::lowPass(20000, 0.7));
 
 // Scales so that the largest magnitude equals `peak` (silence stays silence).
 void normalise(Samples& s, double peak);
