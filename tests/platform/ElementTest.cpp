@@ -1,5 +1,6 @@
 // The scene tree: hierarchy, world transforms, anchored rectangles, child order, lookups,
 // Instantiate and handles that read as none after a destroy.
+#include "platform/core/CanvasScaler.h"
 #include "platform/core/Visuals.h"
 #include "platform/headless/Harness.h"
 #include "support/Recorder.h"
@@ -378,4 +379,29 @@ TEST(ElementInstantiate, CopyOfAnInactiveTemplateSleepsUntilActivated) {
     EXPECT_TRUE(j.empty());
     copy->setActive(true);
     EXPECT_EQ(j, (Journal{"r.awake", "r.enable"}));
+}
+
+// ---- canvas -----------------------------------------------------------------------------------
+
+TEST(CanvasScaler, LaysOutReferenceUnitsOverAnyScreen) {
+    Harness h;
+    Element* canvas = Element::create("Canvas");
+    auto* scaler = canvas->addComponent<CanvasScaler>();
+    Element* corner = Element::create("corner", canvas);
+    corner->setAnchors({1, 1}, {1, 1});
+    corner->setPivot({1, 1});
+    corner->setSizeDelta({100, 100});
+    expectRect(canvas->rect(), {0, 0, 640, 960}, "reference screen");
+    expectRect(corner->worldRect(), {540, 860, 100, 100}, "corner on the reference screen");
+
+    h.screen().setSize(1080, 1920); // a taller phone, matched by width
+    h.runFrames(1);
+    EXPECT_FLOAT_EQ(scaler->scaleFactor(), 1.6875f);
+    expectRect(canvas->rect(), {0, 0, 640, 1920 / 1.6875f}, "canvas in reference units");
+    expectRect(corner->worldRect(), {1080 - 168.75f, 1920 - 168.75f, 168.75f, 168.75f},
+               "corner in screen pixels");
+    // Pointer positions are screen pixels, so they meet the scaled canvas where it is drawn.
+    corner->addComponent<Image>();
+    EXPECT_EQ(h.engine().events().hitTest({1070, 1910}), corner);
+    EXPECT_EQ(h.engine().events().hitTest({1070, 1740}), nullptr);
 }
