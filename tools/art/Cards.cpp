@@ -155,6 +155,21 @@ void courtHalf(cairo_t* cr, int rank, int suit) {
 
     // Head.
     const double hy = -70;
+    if (rank == 12) { // long locks falling in front of the shoulders
+        for (int side = -1; side <= 1; side += 2) {
+            cairo_move_to(cr, side * 12, hy - 12);
+            cairo_curve_to(cr, side * 30, hy - 4, side * 30, hy + 30, side * 34, -26);
+            cairo_curve_to(cr, side * 28, -22, side * 20, -30, side * 18, hy + 24);
+            cairo_curve_to(cr, side * 16, hy + 10, side * 14, hy, side * 12, hy - 12);
+            cairo_close_path(cr);
+        }
+        setColor(cr, c.hair);
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 1.2);
+        setColor(cr, darker(c.hair, 0.35));
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, 1.6);
+    }
     circle(cr, 0, hy, 17);
     setColor(cr, skin);
     cairo_fill_preserve(cr);

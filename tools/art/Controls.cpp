@@ -25,7 +25,10 @@ void pill(cairo_t* cr, double w, double h, Rgb color, double radius = -1, double
     cairo_fill(cr);
     roundedRect(cr, m, m, w - 2 * m, h - 2 * m - 4, r);
     verticalGradient(cr, m, h - m, lighter(color, 0.18), darker(color, 0.08));
-    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_fill_preserve(cr);
+    // The gloss stays inside the body, or round buttons grow pale corners.
+    cairo_clip(cr);
     roundedRect(cr, m + 4, m + 3, w - 2 * m - 8, (h - 2 * m) * 0.42, r * 0.8);
     cairo_pattern_t* gloss = cairo_pattern_create_linear(0, m, 0, m + (h - 2 * m) * 0.45);
     cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.35);
@@ -33,6 +36,7 @@ void pill(cairo_t* cr, double w, double h, Rgb color, double radius = -1, double
     cairo_set_source(cr, gloss);
     cairo_fill(cr);
     cairo_pattern_destroy(gloss);
+    cairo_restore(cr);
 }
 
 void roundButton(cairo_t* cr, double size, Rgb color) {
