@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <random>
 #include <sstream>
 #include <string>
@@ -196,6 +197,71 @@ TEST(HandRanking, SevenCardValuesPickTheBestFive) {
         EXPECT_EQ(best7(c.hand), c.value) << c.hand;
         EXPECT_EQ(HandRankingReference::bestOfSeven(cards(c.hand).data()), c.value) << c.hand;
     }
+}
+
+namespace {
+// n random hands of `size` distinct cards each, back to back.
+std::vector<int> randomHands(int n, int size, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::array<int, 52> deck = Deck::deck0();
+    std::vector<int> hands;
+    hands.reserve(static_cast<size_t>(n * size));
+    for (int h = 0; h < n; ++h) {
+        for (int i = 0; i < size; ++i) {
+            std::uniform_int_distribution<int> pick(i, 51);
+            std::swap(deck[static_cast<size_t>(i)], deck[static_cast<size_t>(pick(rng))]);
+            hands.push_back(deck[static_cast<size_t>(i)]);
+        }
+    }
+    return hands;
+}
+} // namespace
+
+// The slow suite checks two million hands and every five-card hand; this sample keeps the
+// everyday run honest.
+TEST(HandRanking, TablesAgreeWithTheReferenceOnRandomHands) {
+    const std::vector<int> sevens = randomHands(100000, 7, 42);
+    int mismatches = 0;
+    for (size_t i = 0; i < sevens.size(); i += 7) {
+        const int* hand = &sevens[i];
+        const int fast = H::evaluate7(hand);
+        if (fast != HandRankingReference::bestOfSeven(hand) ||
+            fast != H::evaluate7(hand[0], hand[1], hand[2], hand[3], hand[4], hand[5], hand[6]))
+            ++mismatches;
+    }
+    EXPECT_EQ(mismatches, 0);
+
+    const std::vector<int> fives = randomHands(100000, 5, 43);
+    mismatches = 0;
+    for (size_t i = 0; i < fives.size(); i += 5)
+        if (H::determineHandRank(&fives[i]) != HandRankingReference::determineHandRank(&fives[i]))
+            ++mismatches;
+    EXPECT_EQ(mismatches, 0);
+}
+
+// Missing, repeated or impossible cards are not hands, but they must not crash or read
+// outside the tables; the five-card ranking and findBestHandRank answer as the reference does.
+TEST(HandRanking, OddCardsGetTheReferencesAnswerOrAtLeastAValue) {
+    const std::vector<std::array<int, 7>> odd = {
+        {0, 0, 0, 0, 0, 0, 0},
+        {243, 243, 243, 243, 243, 243, 243},
+        {243, 242, 241, 240, 243, 242, 241},
+        {243, 227, 211, 195, 179, 0, 0},
+        {-1, 256, 1000, 52, 47, 244, 2147483647},
+        {48, 48, 64, 80, 96, 112, 0},
+    };
+    for (const auto& hand : odd) {
+        const int value = H::evaluate7(hand.data());
+        EXPECT_GE(value, 0);
+        EXPECT_LT(value, 10 << 20);
+        EXPECT_EQ(H::determineHandRank(hand.data()),
+                  HandRankingReference::determineHandRank(hand.data()));
+        EXPECT_EQ(H::findBestHandRank(hand.data(), hand.data() + 2),
+                  HandRankingReference::bestOfSeven(hand.data()));
+    }
+    // Five aces of spades: the reference calls it an ace-high flush.
+    const int aces[5] = {243, 243, 243, 243, 243};
+    EXPECT_EQ(H::determineHandRank(aces), H::FLUSH + 0xEEEEE);
 }
 
 class FindBestHandRank : public ::testing::Test {
