@@ -1,5 +1,6 @@
 #include "engine/CryptoUtil.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Statics.h"
 
 #include <random>
@@ -8,6 +9,7 @@ namespace marrowby {
 
 namespace {
 double defaultSeedSource() {
+    if (Engine* running = Engine::find()) return running->randomSeed();
     static std::mt19937_64 engine{std::random_device{}()};
     return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
 }
@@ -36,14 +38,26 @@ double CryptoUtil::random0(float min, float max) {
     return random() * static_cast<double>(width) + static_cast<double>(min);
 }
 
-float CryptoUtil::randomFloat0() { return static_cast<float>(random()); }
+float CryptoUtil::randomFloat0() {
+    return static_cast<float>(random());
+}
 
-int CryptoUtil::randomSign0() { return random() < 0.5 ? -1 : 1; }
+int CryptoUtil::randomSign0() {
+    return random() < 0.5 ? -1 : 1;
+}
 
-double CryptoUtil::random() { return singleton().random0(); }
-double CryptoUtil::random(float min, float max) { return singleton().random0(min, max); }
-float CryptoUtil::randomFloat() { return singleton().randomFloat0(); }
-int CryptoUtil::randomSign() { return singleton().randomSign0(); }
+double CryptoUtil::random() {
+    return singleton().random0();
+}
+double CryptoUtil::random(float min, float max) {
+    return singleton().random0(min, max);
+}
+float CryptoUtil::randomFloat() {
+    return singleton().randomFloat0();
+}
+int CryptoUtil::randomSign() {
+    return singleton().randomSign0();
+}
 
 int64_t CryptoUtil::hash64(int64_t x) {
     return abs64(step(step(step(static_cast<uint64_t>(x)))));
@@ -64,11 +78,13 @@ float CryptoUtil::hashFloat(std::string_view utf8) {
     return static_cast<float>(hash64(utf8)) * 0x1p-63f;
 }
 
+RunWideCrypto::RunWideCrypto() {
+    Statics::add([this] { seeded_ = false; });
+}
+
 CryptoUtil& CryptoUtil::singleton() {
-    static CryptoUtil instance;
-    static bool registered = Statics::add([] { instance = CryptoUtil(); });
-    (void)registered;
-    return instance;
+    static RunWideCrypto shared;
+    return shared.get();
 }
 
 } // namespace marrowby

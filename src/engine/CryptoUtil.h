@@ -34,13 +34,18 @@ public:
 
     static CryptoUtil& singleton();
 
-    // The platform's time-seeded uniform source in [0, 1) used to seed new instances.
-    // The platform replaces it with its own (tests with a fixed one).
+    // The time-seeded uniform source in [0, 1) used to seed new instances. By default it asks
+    // the running engine (a fixed sequence under the test harness), or std::random_device when
+    // no engine runs (command-line tools).
     static std::function<double()> seedSource;
 
     int64_t nextRandom = 0;
 
 private:
+    friend class RunWideCrypto;
+    // An unseeded state for RunWideCrypto's storage, filled on first use.
+    explicit CryptoUtil(int64_t state) : nextRandom(state) {}
+
     static uint64_t step(uint64_t x) {
         x ^= x << 21;
         x ^= x >> 35;
@@ -51,6 +56,24 @@ private:
     static int64_t abs64(uint64_t x) {
         return static_cast<int64_t>(static_cast<int64_t>(x) < 0 ? ~x + 1 : x);
     }
+};
+
+// A generator that lives for the whole run and is seeded on first use, and again on the first
+// use after Statics::resetAll(), so a fresh test engine gets its own seed sequence.
+class RunWideCrypto {
+public:
+    RunWideCrypto();
+    CryptoUtil& get() {
+        if (!seeded_) {
+            generator_ = CryptoUtil();
+            seeded_ = true;
+        }
+        return generator_;
+    }
+
+private:
+    CryptoUtil generator_{0};
+    bool seeded_ = false;
 };
 
 } // namespace marrowby

@@ -48,10 +48,8 @@ void resetTableStatics() {
 } // namespace
 
 CryptoUtil& Game::random() {
-    static CryptoUtil instance;
-    static bool registered = Statics::add([] { instance = CryptoUtil(); });
-    (void)registered;
-    return instance;
+    static RunWideCrypto shared;
+    return shared.get();
 }
 
 Game::Game(GameView& view, CryptoUtil& rng) : view_(&view), rng_(&rng) {}

@@ -1,8 +1,11 @@
 #include "engine/CryptoUtil.h"
+#include "engine/Game.h"
+#include "platform/headless/Harness.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace marrowby;
 
@@ -76,4 +79,18 @@ TEST(CryptoUtil, RandomSignIsOnlyPlusOrMinusOne) {
     }
     EXPECT_GT(minus, 800);
     EXPECT_GT(plus, 800);
+}
+
+// Under the test harness the shared generators are seeded from the harness's seed, so two
+// harnesses with the same seed see the same shuffles and draws.
+TEST(CryptoUtil, SharedStreamsFollowTheHarnessSeed) {
+    auto draws = [](uint64_t seed) {
+        Harness::Options options;
+        options.seed = seed;
+        Harness h(options);
+        return std::vector<double>{CryptoUtil::random(), CryptoUtil::random(),
+                                   Game::random().random0()};
+    };
+    EXPECT_EQ(draws(5), draws(5));
+    EXPECT_NE(draws(5), draws(6));
 }
