@@ -5,6 +5,7 @@
 #include "engine/Game.h"
 #include "engine/HandRanking.h"
 #include "foundation/Message.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Statics.h"
@@ -258,6 +259,16 @@ void Statistics::Init(const Resources& resources) {
     oddsCache = std::make_unique<LRU<std::string, Odds>>(CACHE_CAPACITY);
     for (auto& table : holeCardOdds) table.clear();
     loadHoleCardOdds(resources);
+}
+
+void Statistics::Init() {
+    if (initialized) return;
+    if (Engine* engine = Engine::find()) {
+        Init(engine->resources());
+        return;
+    }
+    const MemoryResources none;
+    Init(none);
 }
 
 void Statistics::loadHoleCardOdds(const Resources& resources) {

@@ -53,6 +53,9 @@ public:
     // Logs "INITIALIZING STATISTICS", prepares the evaluator, creates the cache and loads the
     // tables. Later calls do nothing.
     static void Init(const Resources& resources);
+    // The same with the running engine's resources (none when no engine runs: every pre-flop
+    // question is then simulated).
+    static void Init();
     // Reads "hole_card_odds_1" .. "_5". A table that is missing or refused stays empty and
     // its pre-flop questions are simulated instead.
     static void loadHoleCardOdds(const Resources& resources);

@@ -122,7 +122,8 @@ TEST_F(OddsTables, TheDocumentedCommandMakesTheCommittedEntries) {
         int k = 0;
         while (oddsgen::handClasses()[static_cast<size_t>(k)].name() != name) ++k;
         const oddsgen::HandClass& c = oddsgen::handClasses()[static_cast<size_t>(k)];
-        const oddsgen::ClassTally tally = oddsgen::simulateClass(k, kTrials, kSeed);
+        CryptoUtil random;
+        const oddsgen::ClassTally tally = oddsgen::simulateClass(k, kTrials, kSeed, random);
         for (int m = 1; m <= 5; ++m) {
             const Statistics::Odds odds = tally.odds(m);
             const Statistics::Odds shipped = entry(m, c.card1, c.card2);
@@ -134,9 +135,10 @@ TEST_F(OddsTables, TheDocumentedCommandMakesTheCommittedEntries) {
 
 TEST(OddsGenerator, AClassDependsOnlyOnTheSeedAndItsIndex) {
     HandRanking::init();
-    const oddsgen::ClassTally a = oddsgen::simulateClass(3, 5000, 11);
-    const oddsgen::ClassTally b = oddsgen::simulateClass(3, 5000, 11);
-    const oddsgen::ClassTally other = oddsgen::simulateClass(3, 5000, 12);
+    CryptoUtil random;
+    const oddsgen::ClassTally a = oddsgen::simulateClass(3, 5000, 11, random);
+    const oddsgen::ClassTally b = oddsgen::simulateClass(3, 5000, 11, random);
+    const oddsgen::ClassTally other = oddsgen::simulateClass(3, 5000, 12, random);
     EXPECT_EQ(a.wins, b.wins);
     EXPECT_EQ(a.margin, b.margin);
     EXPECT_EQ(a.beaten, b.beaten);

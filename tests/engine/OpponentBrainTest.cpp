@@ -305,10 +305,12 @@ TEST_F(OpponentBrainTest, WorkerBrainsShareOnePopulationAndTouchNoSharedStream) 
         nn.timesReproduced = 1;
     }
     // Each thread plays the same spot with its own table, generator and odds. A table's deck
-    // shuffles from the shared stream when it is made, so the tables are made here.
+    // shuffles from the shared stream when it is made, and a new generator asks the shared
+    // seed source, so both are made here.
     struct Seat {
         HeadlessView view;
         Game game{view};
+        CryptoUtil rng;
         std::vector<OpponentBrain::Signals> signals;
     };
     std::vector<std::unique_ptr<Seat>> seats;
@@ -322,10 +324,9 @@ TEST_F(OpponentBrainTest, WorkerBrainsShareOnePopulationAndTouchNoSharedStream) 
         g.publicCards = {card("7c"), card("8c"), card("Qs"), card("2d"), 0};
         g.determineActionsStage = Game::TURN;
         g.currentPot = 120;
-        CryptoUtil rng;
-        rng.setSeed(21);
-        OddsCalculator odds(rng);
-        OpponentBrain brain(pop, odds, rng);
+        seat.rng.setSeed(21);
+        OddsCalculator odds(seat.rng);
+        OpponentBrain brain(pop, odds, seat.rng);
         brain.setLogging(false);
         for (int i = 0; i < 50; ++i) {
             g.callLevel = 10 * i;

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Statics.h"
+#include "platform/headless/Harness.h"
 
 #include <gtest/gtest.h>
 
@@ -318,4 +319,16 @@ TEST_F(StatisticsTest, AWorkerCalculatorFollowsTheSameRulesWithItsOwnMemo) {
     EXPECT_EQ(calculator.simulations(), 1);
     EXPECT_EQ(rng.nextRandom, twin.nextRandom);
     EXPECT_FALSE(Statistics::oddsCache && Statistics::oddsCache->Count() > 0);
+}
+
+TEST_F(StatisticsTest, TheGameLoadsTheShippedTablesFromTheRunningEngine) {
+    Harness::Options options;
+    options.assets = MARROWBY_ASSETS_DIR;
+    Harness harness(options);
+    LogCapture log;
+    Statistics::Init();
+    EXPECT_FALSE(log.has("HOLE CARD ODDS REFUSED"));
+    for (const auto& table : Statistics::holeCardOdds)
+        EXPECT_EQ(table.size(), static_cast<size_t>(Statistics::NUM_PAIRS));
+    EXPECT_NEAR(Statistics::preFlopOdds(1, card("As"), card("Ah"))->x, 0.849, 0.002);
 }

@@ -114,11 +114,14 @@ int genOddsCommand(CliArgs args, CliIo& io) {
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<int> finished; // class indices in the order they completed
+    // Made here: a generator made on a worker would ask the shared seed source.
+    std::vector<CryptoUtil> generators(static_cast<size_t>(threads));
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t) {
-        pool.emplace_back([&] {
+        pool.emplace_back([&, t] {
+            CryptoUtil& random = generators[static_cast<size_t>(t)];
             for (int k = next++; k < static_cast<int>(classes.size()); k = next++) {
-                oddsgen::ClassTally tally = oddsgen::simulateClass(k, trials, seed);
+                oddsgen::ClassTally tally = oddsgen::simulateClass(k, trials, seed, random);
                 std::lock_guard lock(mutex);
                 tallies[static_cast<size_t>(k)] = tally;
                 finished.push_back(k);

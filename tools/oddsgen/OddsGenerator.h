@@ -100,10 +100,10 @@ inline void seedClass(CryptoUtil& random, int64_t seed, int classIndex) {
     random.setSeed(static_cast<int64_t>(s & 0x7FFFFFFFFFFFFFFFull));
 }
 
-// Runs trials deals for class k from its own stream.
-inline ClassTally simulateClass(int classIndex, int64_t trials, int64_t seed) {
+// Runs trials deals for class k from its own stream, reseeding random for it. (A generator
+// made on a worker thread would ask the shared seed source, so callers bring their own.)
+inline ClassTally simulateClass(int classIndex, int64_t trials, int64_t seed, CryptoUtil& random) {
     const HandClass& k = handClasses()[static_cast<size_t>(classIndex)];
-    CryptoUtil random;
     seedClass(random, seed, classIndex);
 
     // The 50 cards the hole cards leave.
