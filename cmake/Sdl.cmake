@@ -1,0 +1,31 @@
+# The windowed backend: SDL2 for the window, rendering, input and events, SDL2_image for
+# pictures and PNG screenshots, SDL2_mixer for sound. Its sources live in src/platform/sdl/ and
+# are part of marrowby_platform already; this file brings in the libraries they need and the
+# demo that shows them working.
+
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_mixer)
+target_link_libraries(marrowby_platform PUBLIC PkgConfig::SDL2)
+
+# Where the art and sound generators write the game's pictures and clips.
+if(NOT DEFINED MARROWBY_GENERATED_ASSETS_DIR)
+    set(MARROWBY_GENERATED_ASSETS_DIR ${CMAKE_BINARY_DIR}/assets)
+endif()
+
+# --- the demo: a window with a small scene, and the screenshot mode ---------------------------
+file(GLOB demo_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/demo/*.cpp)
+if(demo_sources)
+    add_executable(marrowby-demo ${demo_sources})
+    target_link_libraries(marrowby-demo PRIVATE marrowby_all)
+    target_compile_definitions(marrowby-demo PRIVATE
+                               MARROWBY_DEMO_ASSETS_DIR="${MARROWBY_GENERATED_ASSETS_DIR}")
+    marrowby_warnings(marrowby-demo)
+    if(TARGET marrowby_assets)
+        add_dependencies(marrowby-demo marrowby_assets)
+    endif()
+
+    # The demo's screenshot mode needs no display; a blank or single-coloured picture fails.
+    enable_testing()
+    add_test(NAME marrowby-demo.Screenshot
+             COMMAND marrowby-demo --screenshot ${CMAKE_BINARY_DIR}/demo-screenshot.png
+                     --frames 45 --size 270x480 --require-content)
+endif()

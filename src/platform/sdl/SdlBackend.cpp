@@ -1,0 +1,208 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include "platform/core/Log.h"
+#include "platform/sdl/Screenshot.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace marrowby {
+
+namespace {
+constexpr int64_t MAX_FRAME_MICROS = 100'000;
+constexpr int DEFAULT_FPS = 60;
+} // namespace
+
+std::string SdlBackend::noDisplayMessage(std::string_view program, std::string_view reason) {
+    std::string p(program.empty() ? "the game" : program);
+    return "No display to open a window on (" + std::string(reason) + ").\nTo run " + p +
+           " without a screen, start it under a virtual display:\n" + "    xvfb-run -a " + p + "\n";
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::open(const Options& o, const Resources& resources,
+                                             TextLayout& layout, std::string& error) {
+    std::unique_ptr<SdlBackend> b(new SdlBackend());
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Touches stay touches and clicks stay clicks: each is handled once, as what it is.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+
+    if (o.offscreen) {
+        // Nothing here touches a display: the picture is drawn in memory by the software
+        // renderer, the same renderer a window falls back to.
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+            error = std::string("SDL did not start: ") + SDL_GetError();
+            return nullptr;
+        }
+        b->eventsStarted_ = true;
+        b->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, o.width), std::max(1, o.height),
+                                                     32, SDL_PIXELFORMAT_ARGB8888);
+        b->sdlRenderer_ = b->surface_ ? SDL_CreateSoftwareRenderer(b->surface_) : nullptr;
+        if (!b->sdlRenderer_) {
+            error = std::string("No offscreen renderer: ") + SDL_GetError();
+            return nullptr;
+        }
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = noDisplayMessage(o.title, SDL_GetError());
+            return nullptr;
+        }
+        b->videoStarted_ = true;
+        int w = o.width, h = o.height;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h - 40) {
+            // Keep the portrait shape on a display shorter than the window.
+            const float k = static_cast<float>(usable.h - 40) / static_cast<float>(h);
+            w = std::max(1, static_cast<int>(static_cast<float>(w) * k));
+            h = std::max(1, static_cast<int>(static_cast<float>(h) * k));
+        }
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        b->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!b->window_) {
+            error = noDisplayMessage(o.title, SDL_GetError());
+            return nullptr;
+        }
+        Uint32 rflags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        b->sdlRenderer_ = SDL_CreateRenderer(b->window_, -1, rflags);
+        if (!b->sdlRenderer_) {
+            Log::line(std::string("RENDER: NO ACCELERATED RENDERER (") + SDL_GetError() +
+                      "); DRAWING IN SOFTWARE");
+            b->sdlRenderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!b->sdlRenderer_) {
+            error = std::string("No renderer for the window: ") + SDL_GetError();
+            return nullptr;
+        }
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(b->sdlRenderer_, &info) == 0) {
+            b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            Log::line(std::string("RENDER: ") + info.name + (b->vsync_ ? " WITH VSYNC" : ""));
+        }
+        float ddpi = 0;
+        if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) b->screen_.setDpi(ddpi);
+        SDL_StartTextInput();
+    }
+
+    b->renderer_ = std::make_unique<SdlRenderer>(b->sdlRenderer_, layout, o.fontFolders);
+    b->images_ = std::make_unique<SdlImages>(resources, &b->renderer_->textures());
+    b->audio_ = std::make_unique<SdlAudio>(resources);
+    b->device_ = std::make_unique<DesktopDevice>(o.dataFolder.empty() ? "." : o.dataFolder,
+                                                 o.packageId, o.version, o.debugBuild);
+    b->syncSizes();
+    // Pictures are made for twice the reference screen; keep them no larger than this
+    // window shows them, through the interface canvas or the world camera.
+    const float out = static_cast<float>(b->screen_.width());
+    const float outH = static_cast<float>(b->screen_.height());
+    b->images_->setPixelScale(std::max(out / 1280.0f, outH / 1920.0f));
+    return b;
+}
+
+SdlBackend::~SdlBackend() {
+    if (engine_) engine_->setRenderHook({});
+    audio_.reset();
+    images_.reset();
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (eventsStarted_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+void SdlBackend::syncSizes() {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
+    int ww = ow, wh = oh;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    screen_.setSize(ow, oh);
+    input_.setSizes(ww, wh, ow, oh);
+}
+
+void SdlBackend::provide(Engine::Backends& b) {
+    b.audio = audio_.get();
+    b.screen = &screen_;
+    b.device = device_.get();
+    b.services = &services_;
+}
+
+void SdlBackend::attach(Engine& engine) {
+    engine_ = &engine;
+    engine.setRenderHook([this] {
+        if (engine_) renderer_->draw(*engine_);
+    });
+}
+
+bool SdlBackend::pumpEvents() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        if (!engine_) continue;
+        SdlInput::Outcome out = input_.handle(ev, engine_->input());
+        if (out.quit) ended_ = true;
+        if (out.focus) engine_->setFocus(*out.focus);
+        if (out.resized) syncSizes();
+        if (out.toggleFullscreen && window_) {
+            const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            syncSizes();
+        }
+    }
+    return !ended_;
+}
+
+void SdlBackend::present() {
+    SDL_RenderPresent(sdlRenderer_);
+}
+
+bool SdlBackend::step(int64_t deltaMicros) {
+    if (!pumpEvents() || !engine_) return false;
+    stats_.begin();
+    engine_->runFrame(deltaMicros);
+    present();
+    stats_.end();
+    return !engine_->quitRequested();
+}
+
+bool SdlBackend::runFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+        if (!pumpEvents() || !engine_) return false;
+        stats_.begin();
+        engine_->runFrame();
+        present();
+        stats_.end();
+        if (engine_->quitRequested()) return false;
+    }
+    return true;
+}
+
+int SdlBackend::run() {
+    if (!engine_) return 1;
+    int64_t last = FrameStats::wallMicros();
+    while (true) {
+        const int64_t now = FrameStats::wallMicros();
+        const int64_t delta = std::clamp<int64_t>(now - last, 0, MAX_FRAME_MICROS);
+        last = now;
+        if (!step(offscreen() ? 1'000'000 / DEFAULT_FPS : delta)) break;
+        if (!vsync_ && !offscreen()) {
+            const int fps =
+                engine_->targetFrameRate() > 0 ? engine_->targetFrameRate() : DEFAULT_FPS;
+            const int64_t due = now + 1'000'000 / fps;
+            const int64_t left = due - FrameStats::wallMicros();
+            if (left > 0) std::this_thread::sleep_for(std::chrono::microseconds(left));
+        }
+    }
+    return 0;
+}
+
+bool SdlBackend::screenshot(const std::filesystem::path& file, std::string& error) {
+    if (!surface_) {
+        error = "screenshots are taken offscreen";
+        return false;
+    }
+    return Screenshot::save(surface_, file, error);
+}
+
+} // namespace marrowby

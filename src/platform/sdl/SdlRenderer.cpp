@@ -1,0 +1,325 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include "platform/core/Element.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Visuals.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace marrowby {
+
+namespace {
+
+uint8_t channel(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+bool isHigh(char16_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool isLow(char16_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
+
+// Where a private-use glyph's square sits relative to the baseline, in font sizes.
+constexpr float ICON_DESCENT = 0.18f;
+constexpr float ICON_INSET = 0.06f;
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, TextLayout& layout,
+                         std::vector<std::filesystem::path> fontFolders, bool systemFonts)
+    : renderer_(renderer), layout_(layout), textures_(renderer),
+      glyphs_(renderer, std::move(fontFolders), systemFonts) {}
+
+SdlRenderer::~SdlRenderer() = default;
+
+Vec2 SdlRenderer::worldToOutput(Vec3 w) const {
+    const float ortho = camera.orthographicSize > 0 ? camera.orthographicSize : 1;
+    const float ppu = outH_ / (2 * ortho);
+    return {outW_ / 2 + (w.x - camera.position.x) * ppu,
+            outH_ / 2 - (w.y - camera.position.y) * ppu};
+}
+
+Vec2 SdlRenderer::screenToOutput(Vec2 s) const {
+    return {s.x * screenToOutX_, outH_ - s.y * screenToOutY_};
+}
+
+void SdlRenderer::draw(const Engine& engine) {
+    ++frame_;
+    counts_ = {};
+    glyphs_.beginFrame();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    outW_ = static_cast<float>(w);
+    outH_ = static_cast<float>(h);
+    const Rect screen = engine.screenRect();
+    screenToOutX_ = screen.width > 0 ? outW_ / screen.width : 1;
+    screenToOutY_ = screen.height > 0 ? outH_ / screen.height : 1;
+
+    SDL_SetRenderDrawColor(renderer_, channel(clearColor.r), channel(clearColor.g),
+                           channel(clearColor.b), channel(clearColor.a));
+    SDL_RenderClear(renderer_);
+    // Plain coloured quads (no texture) blend with the renderer's draw mode.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    world_.clear();
+    ui_.clear();
+    for (const Element* root : engine.roots()) collect(*root, 1);
+
+    std::stable_sort(world_.begin(), world_.end(),
+                     [](const WorldItem& a, const WorldItem& b) { return a.z > b.z; });
+    for (const WorldItem& item : world_) drawWorldSprite(item);
+    for (const UiItem& item : ui_) drawUi(item);
+    flush();
+
+    // Forget what labels and pictures that went away had cached.
+    for (auto it = layouts_.begin(); it != layouts_.end();) {
+        if (!it->second.owner || frame_ - it->second.usedFrame > 1)
+            it = layouts_.erase(it);
+        else
+            ++it;
+    }
+    textures_.collect();
+}
+
+void SdlRenderer::collect(const Element& e, float alpha) {
+    if (!e.activeSelf()) return;
+    for (const Component* c : e.components())
+        if (auto* g = dynamic_cast<const GroupAlpha*>(c); g && g->enabled()) alpha *= g->alpha();
+    for (const Component* c : e.components()) {
+        if (!c->enabled()) continue;
+        if (dynamic_cast<const WorldSprite*>(c)) {
+            world_.push_back({c, e.position().z, alpha});
+        } else if (e.hasRect() &&
+                   (dynamic_cast<const Image*>(c) || dynamic_cast<const RawImage*>(c) ||
+                    dynamic_cast<const Label*>(c))) {
+            ui_.push_back({c, alpha});
+        }
+    }
+    for (const Element* child : e.children()) collect(*child, alpha);
+}
+
+void SdlRenderer::quad(SDL_Texture* texture, const Vec2 (&p)[4], float u0, float v0, float u1,
+                       float v1, const Color& color, float alpha) {
+    const uint8_t a = channel(color.a * alpha);
+    if (a == 0) return;
+    if (texture != batchTexture_) {
+        flush();
+        batchTexture_ = texture;
+    }
+    const SDL_Color c{channel(color.r), channel(color.g), channel(color.b), a};
+    const int base = static_cast<int>(vertices_.size());
+    // Lower-left, upper-left, upper-right, lower-right.
+    const float us[4] = {u0, u0, u1, u1};
+    const float vs[4] = {v1, v0, v0, v1};
+    for (int i = 0; i < 4; ++i)
+        vertices_.push_back(SDL_Vertex{SDL_FPoint{p[i].x, p[i].y}, c, SDL_FPoint{us[i], vs[i]}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void SdlRenderer::flush() {
+    if (vertices_.empty()) return;
+    SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(),
+                       static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    ++counts_.drawCalls;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void SdlRenderer::drawWorldSprite(const WorldItem& item) {
+    const auto& ws = static_cast<const WorldSprite&>(*item.sprite);
+    const Sprite* s = ws.sprite.get();
+    if (!s || !s->texture) return;
+    SDL_Texture* tex = textures_.find(s->texture);
+    if (!tex || s->rect.width <= 0 || s->rect.height <= 0) return;
+    const float ppu = s->pixelsPerUnit > 0 ? s->pixelsPerUnit : 100;
+    const float w = s->rect.width / ppu, h = s->rect.height / ppu;
+    const float x0 = -s->pivot.x * w, y0 = -s->pivot.y * h;
+    const Element& e = *ws.element();
+    const Vec3 local[4] = {{x0, y0, 0}, {x0, y0 + h, 0}, {x0 + w, y0 + h, 0}, {x0 + w, y0, 0}};
+    Vec2 out[4];
+    for (int i = 0; i < 4; ++i) out[i] = worldToOutput(e.transformPoint(local[i]));
+
+    const float tw = static_cast<float>(s->texture->width),
+                th = static_cast<float>(s->texture->height);
+    float u0 = s->rect.x / tw, u1 = s->rect.xMax() / tw;
+    float v0 = 1 - s->rect.yMax() / th, v1 = 1 - s->rect.y / th;
+    if (ws.flipX) std::swap(u0, u1);
+    if (ws.flipY) std::swap(v0, v1);
+    quad(tex, out, u0, v0, u1, v1, ws.color, item.alpha);
+    ++counts_.worldSprites;
+}
+
+void SdlRenderer::drawUi(const UiItem& item) {
+    const Component* c = item.visual;
+    const Element& e = *c->element();
+    if (auto* label = dynamic_cast<const Label*>(c)) {
+        drawLabel(*label, item.alpha);
+        return;
+    }
+    Rect r = e.rect();
+    SDL_Texture* tex = nullptr;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    Color color;
+    if (auto* img = dynamic_cast<const Image*>(c)) {
+        color = img->color;
+        if (const Sprite* s = img->sprite.get()) {
+            if (!s->texture || s->rect.width <= 0 || s->rect.height <= 0) return;
+            tex = textures_.find(s->texture);
+            if (!tex) return;
+            const float tw = static_cast<float>(s->texture->width);
+            const float th = static_cast<float>(s->texture->height);
+            u0 = s->rect.x / tw;
+            u1 = s->rect.xMax() / tw;
+            v0 = 1 - s->rect.yMax() / th;
+            v1 = 1 - s->rect.y / th;
+            if (img->preserveAspect && r.width > 0 && r.height > 0) {
+                const float aspect = s->rect.width / s->rect.height;
+                if (r.width / r.height > aspect) {
+                    float w = r.height * aspect;
+                    r = Rect(r.x + (r.width - w) / 2, r.y, w, r.height);
+                } else {
+                    float h = r.width / aspect;
+                    r = Rect(r.x, r.y + (r.height - h) / 2, r.width, h);
+                }
+            }
+        }
+        ++counts_.images;
+    } else if (auto* raw = dynamic_cast<const RawImage*>(c)) {
+        color = raw->color;
+        if (raw->texture) {
+            tex = textures_.find(raw->texture);
+            if (!tex) return;
+            u0 = raw->uvRect.x;
+            u1 = raw->uvRect.xMax();
+            v0 = 1 - raw->uvRect.yMax();
+            v1 = 1 - raw->uvRect.y;
+        }
+        ++counts_.images;
+    } else {
+        return;
+    }
+    const Vec3 local[4] = {
+        {r.x, r.y, 0}, {r.x, r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.y, 0}};
+    Vec2 out[4];
+    for (int i = 0; i < 4; ++i) out[i] = screenToOutput(e.transformPoint(local[i]).xy());
+    quad(tex, out, u0, v0, u1, v1, color, item.alpha);
+}
+
+const TextLayoutResult& SdlRenderer::layoutOf(const Label& label) {
+    const Rect r = label.element()->rect();
+    CachedLayout& c = layouts_[&label];
+    const bool same = c.owner.get() == &label && c.text == label.text && c.font == label.font &&
+                      c.size == label.fontSize && c.width == r.width && c.height == r.height &&
+                      c.hAlign == static_cast<int>(label.hAlign) &&
+                      c.vAlign == static_cast<int>(label.vAlign) && c.wrap == label.wrap;
+    if (!same) {
+        c.owner = Ref<Component>(const_cast<Label*>(&label));
+        c.text = label.text;
+        c.font = label.font;
+        c.size = label.fontSize;
+        c.width = r.width;
+        c.height = r.height;
+        c.hAlign = static_cast<int>(label.hAlign);
+        c.vAlign = static_cast<int>(label.vAlign);
+        c.wrap = label.wrap;
+        TextRequest req;
+        req.text = c.text;
+        req.font = c.font;
+        req.size = c.size;
+        req.hAlign = label.hAlign;
+        req.vAlign = label.vAlign;
+        req.wrap = label.wrap;
+        req.width = r.width;
+        req.height = r.height;
+        c.result = layout_.layout(req);
+    }
+    c.usedFrame = frame_;
+    return c.result;
+}
+
+void SdlRenderer::drawLabel(const Label& label, float alpha) {
+    if (label.text.empty() || label.fontSize <= 0) return;
+    const float a = label.color.a * alpha;
+    if (a <= 0) return;
+    const Element& e = *label.element();
+    const Mat4& m = e.localToWorld();
+    // How many output pixels one local unit covers, across and up.
+    const Vec3 ax = m.transformVector({1, 0, 0});
+    const Vec3 ay = m.transformVector({0, 1, 0});
+    const float kx = std::hypot(ax.x * screenToOutX_, ax.y * screenToOutY_);
+    const float ky = std::hypot(ay.x * screenToOutX_, ay.y * screenToOutY_);
+    if (kx <= 1e-4f || ky <= 1e-4f) return;
+    // Upright and unrotated: glyphs can sit on whole pixels, one texel per pixel.
+    const bool upright = std::fabs(ax.y) < 1e-4f && std::fabs(ay.x) < 1e-4f && ax.x > 0 && ay.y > 0;
+
+    const float pixelSize = label.fontSize * ky;
+    const float f = GlyphAtlas::quantize(pixelSize) / label.fontSize; // glyph texels per unit
+    const Rect r = e.rect();
+    ++counts_.labels;
+
+    const TextLayoutResult& lay = layoutOf(label);
+    const std::u16string& text = label.text;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i];
+        const char16_t next = i + 1 < text.size() ? text[i + 1] : 0;
+        if (isLow(u) || u == u' ' || u == u'\t' || u == u'\n' || u == u'\r') continue;
+        const int line = lay.charLine[i];
+        if (line < 0 || line >= lay.lineCount()) continue;
+        const float penX = r.x + lay.charX[i];
+        const float baseline = r.yMax() + lay.lines[static_cast<size_t>(line)].baseline;
+        char32_t cp = u;
+        if (isHigh(u) && isLow(next))
+            cp = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (next - 0xDC00);
+
+        if (TextLayout::IsPrivateUse(u, next)) {
+            const float s = label.fontSize, in = s * ICON_INSET;
+            const float x0 = penX + in, x1 = penX + s - in;
+            const float y0 = baseline - ICON_DESCENT * s + in, y1 = y0 + s - 2 * in;
+            const Vec3 local[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
+            Vec2 out[4];
+            for (int k = 0; k < 4; ++k) out[k] = screenToOutput(e.transformPoint(local[k]).xy());
+            SpritePtr icon = icons_ ? icons_(cp) : nullptr;
+            SDL_Texture* tex = icon && icon->texture ? textures_.find(icon->texture) : nullptr;
+            if (tex) {
+                const float tw = static_cast<float>(icon->texture->width);
+                const float th = static_cast<float>(icon->texture->height);
+                quad(tex, out, icon->rect.x / tw, 1 - icon->rect.yMax() / th,
+                     icon->rect.xMax() / tw, 1 - icon->rect.y / th, Color::white(), a);
+            } else if (SDL_Texture* sq = glyphs_.roundedSquare()) {
+                quad(sq, out, 0, 0, 1, 1, label.color.withAlpha(1), a);
+            }
+            ++counts_.glyphs;
+            continue;
+        }
+
+        const GlyphAtlas::Glyph g = glyphs_.glyph(label.font, pixelSize, cp);
+        if (!g.page) continue;
+        const float x0 = penX + g.left / f, y1 = baseline + g.top / f;
+        const float x1 = x0 + g.width / f, y0 = y1 - g.height / f;
+        Vec2 out[4];
+        if (upright) {
+            Vec2 tl = screenToOutput(e.transformPoint({x0, y1, 0}).xy());
+            tl = {std::round(tl.x), std::round(tl.y)};
+            const float w = g.width * kx / f, h = g.height * ky / f;
+            out[0] = {tl.x, tl.y + h};
+            out[1] = tl;
+            out[2] = {tl.x + w, tl.y};
+            out[3] = {tl.x + w, tl.y + h};
+        } else {
+            const Vec3 local[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
+            for (int k = 0; k < 4; ++k) out[k] = screenToOutput(e.transformPoint(local[k]).xy());
+        }
+        const float ps = GlyphAtlas::PAGE_SIZE;
+        quad(g.page, out, g.x / ps, g.y / ps, (g.x + g.width) / ps, (g.y + g.height) / ps,
+             label.color.withAlpha(1), a);
+        ++counts_.glyphs;
+    }
+}
+
+} // namespace marrowby

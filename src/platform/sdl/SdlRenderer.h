@@ -1,0 +1,132 @@
+// Draws the engine's scene tree with an SDL renderer, once per frame from the engine's render
+// step. First the world: every WorldSprite seen through an orthographic camera, farthest first
+// (larger z first; nearer = smaller z is drawn later, ties in tree order). Then the interface:
+// every Image, RawImage and Label in tree order (parents before children, earlier siblings
+// first), at their world positions, which for interface trees are screen pixels.
+// Every picture is a textured quad through SDL_RenderGeometry, so tint, alpha, rotation and
+// non-uniform scale (a card turned edge-on) all take the same path. A GroupAlpha multiplies
+// the alpha of everything under it. Labels are laid out by the shared TextLayout and drawn
+// from a GlyphAtlas at the pixel size they appear at, so text stays sharp at any scale.
+//
+// Pictures: an Image without a sprite is a plain quad of its colour; a sprite without a
+// texture (a picture that could not be loaded) draws nothing.
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Sprite.h"
+#include "platform/core/TextLayout.h"
+#include "platform/sdl/GlyphAtlas.h"
+#include "platform/sdl/SdlTextures.h"
+
+#include <filesystem>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace marrowby {
+
+class Engine;
+class Element;
+class Component;
+class Label;
+
+// The world camera: looks down the z axis at position; orthographicSize is half the height of
+// the view in world units (4.8 shows the 960-unit reference height at 100 units per world unit).
+struct Camera {
+    Vec2 position{0, 0};
+    float orthographicSize = 4.8f;
+};
+
+class SdlRenderer {
+public:
+    // A picture for a private-use glyph (an emoji or icon), or null to draw the placeholder.
+    using IconSource = std::function<SpritePtr(char32_t)>;
+
+    struct Counts {
+        int worldSprites = 0;
+        int images = 0;
+        int labels = 0;
+        int glyphs = 0;
+        int drawCalls = 0;
+    };
+
+    SdlRenderer(SDL_Renderer* renderer, TextLayout& layout,
+                std::vector<std::filesystem::path> fontFolders = {}, bool systemFonts = true);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clears to clearColor and draws the whole tree (does not present).
+    void draw(const Engine& engine);
+
+    Camera camera;
+    Color clearColor = Color::black();
+    void setIconSource(IconSource source) { icons_ = std::move(source); }
+
+    // Output pixels (from the top-left) of a world point / an interface (screen) point.
+    Vec2 worldToOutput(Vec3 world) const;
+    Vec2 screenToOutput(Vec2 screen) const;
+
+    SdlTextures& textures() { return textures_; }
+    GlyphAtlas& glyphs() { return glyphs_; }
+    SDL_Renderer* sdl() const { return renderer_; }
+    // What the last draw() drew.
+    const Counts& counts() const { return counts_; }
+
+private:
+    struct WorldItem {
+        const Component* sprite;
+        float z;
+        float alpha;
+    };
+    struct UiItem {
+        const Component* visual;
+        float alpha;
+    };
+    struct CachedLayout {
+        Ref<Component> owner;
+        std::u16string text;
+        std::string font;
+        float size = 0, width = 0, height = 0;
+        int hAlign = 0, vAlign = 0;
+        bool wrap = false;
+        TextLayoutResult result;
+        int64_t usedFrame = 0;
+    };
+
+    void collect(const Element& e, float alpha);
+    void drawWorldSprite(const WorldItem& item);
+    void drawUi(const UiItem& item);
+    void drawLabel(const Label& label, float alpha);
+    const TextLayoutResult& layoutOf(const Label& label);
+    // Adds a quad (corners in output pixels: lower-left, upper-left, upper-right, lower-right)
+    // with texture coordinates u0..u1 (left to right), v0..v1 (top to bottom).
+    void quad(SDL_Texture* texture, const Vec2 (&corners)[4], float u0, float v0, float u1,
+              float v1, const Color& color, float alpha);
+    void flush();
+
+    SDL_Renderer* renderer_;
+    TextLayout& layout_;
+    SdlTextures textures_;
+    GlyphAtlas glyphs_;
+    IconSource icons_;
+
+    float outW_ = 0, outH_ = 0; // output size in pixels
+    float screenToOutX_ = 1, screenToOutY_ = 1;
+    int64_t frame_ = 0;
+    std::vector<WorldItem> world_;
+    std::vector<UiItem> ui_;
+    std::unordered_map<const Label*, CachedLayout> layouts_;
+
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    Counts counts_;
+};
+
+} // namespace marrowby

@@ -1,0 +1,304 @@
+// The renderer draws a known scene into memory; these tests read pixels back. The picture is
+// 200 × 200 and the camera shows 2 × 2 world units, so one world unit is 100 pixels and the
+// world origin is the picture's centre.
+#include "platform/core/CanvasScaler.h"
+#include "platform/core/Element.h"
+#include "platform/core/Visuals.h"
+#include "sdl/support/Offscreen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace marrowby {
+namespace {
+
+using test::Offscreen;
+using test::Rgba;
+using test::solidSprite;
+
+const Rgba BLACK{0, 0, 0, 255};
+const Rgba RED{255, 0, 0, 255};
+const Rgba GREEN{0, 255, 0, 255};
+const Rgba BLUE{0, 0, 255, 255};
+const Rgba WHITE{255, 255, 255, 255};
+
+class RendererTest : public ::testing::Test {
+protected:
+    RendererTest() { view.renderer().camera.orthographicSize = 1; }
+
+    Element* sprite(const char* name, Color c, Vec3 at, Element* parent = nullptr) {
+        Element* e = Element::create(name, parent);
+        e->setLocalPosition(at);
+        e->addComponent<WorldSprite>([&](WorldSprite& s) { s.sprite = solidSprite(c); });
+        return e;
+    }
+
+    // An interface element covering [x, x + w) × [y, y + h) screen pixels from the bottom-left.
+    Element* panel(const char* name, Color c, Rect r, Element* parent = nullptr) {
+        Element* e = Element::create(name, parent);
+        e->setAnchors({0, 0}, {0, 0});
+        e->setPivot({0, 0});
+        e->setSizeDelta({r.width, r.height});
+        e->setAnchoredPosition({r.x, r.y});
+        e->addComponent<Image>([&](Image& i) { i.color = c; });
+        return e;
+    }
+
+    Offscreen view{200, 200};
+};
+
+TEST_F(RendererTest, WorldSpriteLandsWhereTheCameraPutsIt) {
+    sprite("red", {1, 0, 0}, {0.5f, 0.5f, 0});
+    view.frame();
+    // The unit square centred on (0.5, 0.5) is the picture's upper-right quarter.
+    EXPECT_TRUE(view.pixel(150, 50).near(RED)) << view.pixel(150, 50).str();
+    EXPECT_TRUE(view.pixel(103, 97).near(RED));
+    EXPECT_TRUE(view.pixel(50, 150).near(BLACK));
+    EXPECT_TRUE(view.pixel(96, 50).near(BLACK));
+    EXPECT_TRUE(view.pixel(150, 104).near(BLACK));
+
+    view.renderer().camera.position = {0.5f, 0.5f};
+    view.frame();
+    EXPECT_TRUE(view.pixel(100, 100).near(RED)) << "the camera moved onto the sprite";
+    EXPECT_TRUE(view.pixel(10, 10).near(BLACK));
+}
+
+TEST_F(RendererTest, NearerSpritesAreDrawnLaterAndTiesKeepTreeOrder) {
+    struct Case {
+        float zFirst, zSecond;
+        Rgba seen;
+    };
+    for (Case c : {Case{0, 1, RED}, Case{1, 0, BLUE}, Case{0.5f, 0.5f, BLUE}, Case{-3, -2, RED}}) {
+        Element* first = sprite("first", {1, 0, 0}, {0, 0, c.zFirst});
+        Element* second = sprite("second", {0, 0, 1}, {0.2f, 0, c.zSecond});
+        view.frame();
+        EXPECT_TRUE(view.pixel(110, 100).near(c.seen))
+            << "z " << c.zFirst << " then " << c.zSecond << ": " << view.pixel(110, 100).str();
+        first->destroy();
+        second->destroy();
+    }
+}
+
+TEST_F(RendererTest, AlphaAndTintBlendOverWhatIsBelow) {
+    Element* back = sprite("white", {1, 1, 1}, {0, 0, 5});
+    back->setLocalScale({2, 2, 1});
+    Element* half = sprite("half red", {1, 0, 0}, {-0.5f, 0, 0});
+    half->findComponent<WorldSprite>()->color = Color(1, 1, 1, 0.5f);
+    Element* tinted = sprite("tinted", {1, 1, 1}, {0.5f, 0, 0});
+    tinted->findComponent<WorldSprite>()->color = Color(0, 1, 0, 1);
+    view.frame();
+    EXPECT_TRUE(view.pixel(50, 100).near({255, 128, 128, 255}, 4)) << view.pixel(50, 100).str();
+    EXPECT_TRUE(view.pixel(150, 100).near(GREEN)) << view.pixel(150, 100).str();
+    EXPECT_TRUE(view.pixel(100, 5).near(WHITE));
+}
+
+TEST_F(RendererTest, RotatedAndStretchedQuadCoversItsTurnedExtent) {
+    Element* e = sprite("bar", {1, 0, 0}, {0, 0, 0});
+    e->setLocalScale({1.6f, 0.4f, 1});
+    e->setLocalEulerAngles({0, 0, 90});
+    view.frame();
+    // 1.6 wide and 0.4 high, turned upright: 40 pixels across, 160 down.
+    for (auto [x, y] : {std::pair{100, 25}, {100, 175}, {82, 100}, {118, 100}})
+        EXPECT_TRUE(view.pixel(x, y).near(RED)) << x << "," << y << " " << view.pixel(x, y).str();
+    for (auto [x, y] : {std::pair{25, 100}, {175, 100}, {77, 100}, {123, 100}, {100, 15}})
+        EXPECT_TRUE(view.pixel(x, y).near(BLACK)) << x << "," << y;
+}
+
+TEST_F(RendererTest, CardTurningEdgeOnNarrowsToALineAndOpensAgain) {
+    Element* card = sprite("card", {1, 0, 0}, {0, 0, 0});
+    for (float sx : {1.0f, 0.5f, 0.1f, 0.0f, 0.1f, 0.5f, 1.0f}) {
+        card->setLocalScale({sx, 1, 1});
+        view.frame();
+        const int lit = view.count(RED, 0, 100, 200, 101, 60);
+        EXPECT_NEAR(lit, 100 * sx, 2.0) << "scale " << sx;
+        // The height never changes while the width does.
+        EXPECT_EQ(view.count(RED, 100, 0, 101, 200, 60), sx > 0 ? 100 : 0) << "scale " << sx;
+    }
+}
+
+TEST_F(RendererTest, FlipXMirrorsThePicture) {
+    auto tex = std::make_shared<Texture>();
+    tex->width = 16;
+    tex->height = 8;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) { // red left half, blue right half
+            const uint8_t red = x < 8 ? 255 : 0;
+            tex->rgba.insert(tex->rgba.end(), {red, 0, uint8_t(255 - red), 255});
+        }
+    auto s = std::make_shared<Sprite>();
+    s->texture = tex;
+    s->rect = Rect(0, 0, 16, 8);
+    s->pixelsPerUnit = 8;
+    Element* e = Element::create("two");
+    auto* ws = e->addComponent<WorldSprite>([&](WorldSprite& w) { w.sprite = s; });
+    e->setLocalScale({0.5f, 0.5f, 1}); // 1 × 0.5 units
+    view.frame();
+    EXPECT_GT(view.pixel(60, 100).r, 200);
+    EXPECT_GT(view.pixel(140, 100).b, 200);
+    ws->flipX = true;
+    view.frame();
+    EXPECT_GT(view.pixel(60, 100).b, 200);
+    EXPECT_GT(view.pixel(140, 100).r, 200);
+}
+
+TEST_F(RendererTest, InterfaceUsesScreenPixelsFromTheBottomLeftAndDrawsOverTheWorld) {
+    sprite("world", {1, 0, 0}, {0, 0, 0})->setLocalScale({2, 2, 1}); // fills the picture
+    Element* a = panel("a", {0, 1, 0}, {10, 20, 50, 30});
+    panel("b", {0, 0, 1}, {30, 0, 20, 20}, a); // child: drawn after its parent
+    view.frame();
+    // a covers rows 150..179 from the top; its child overlaps its left-bottom part.
+    EXPECT_TRUE(view.pixel(20, 165).near(GREEN)) << view.pixel(20, 165).str();
+    EXPECT_TRUE(view.pixel(50, 170).near(BLUE)) << view.pixel(50, 170).str();
+    EXPECT_TRUE(view.pixel(20, 35).near(RED)) << "the y axis points up";
+    EXPECT_TRUE(view.pixel(100, 100).near(RED));
+}
+
+TEST_F(RendererTest, GroupAlphaFadesAWholeSubtree) {
+    struct Case {
+        float outer, inner;
+        int grey;
+    };
+    for (Case c : {Case{1, 1, 255}, Case{0.5f, 1, 128}, Case{0.5f, 0.5f, 64}, Case{0, 1, 0}}) {
+        Element* outer = Element::create("outer");
+        outer->addComponent<GroupAlpha>()->setAlpha(c.outer);
+        Element* inner = Element::create("inner", outer);
+        inner->addComponent<GroupAlpha>()->setAlpha(c.inner);
+        panel("white", {1, 1, 1}, {0, 0, 200, 200}, inner);
+        view.frame();
+        Rgba p = view.pixel(100, 100);
+        EXPECT_TRUE(p.near({c.grey, c.grey, c.grey, 255}, 3))
+            << c.outer << " x " << c.inner << ": " << p.str();
+        outer->destroy();
+    }
+}
+
+TEST_F(RendererTest, ImageWithoutASpriteIsItsColourButAMissingPictureIsNothing) {
+    panel("plain", {1, 1, 1}, {0, 0, 100, 200});
+    Element* missing = panel("missing", {1, 1, 1}, {100, 0, 100, 200});
+    auto placeholder = std::make_shared<Sprite>();
+    placeholder->name = "no such picture";
+    missing->findComponent<Image>()->sprite = placeholder;
+    view.frame();
+    EXPECT_TRUE(view.pixel(50, 100).near(WHITE));
+    EXPECT_TRUE(view.pixel(150, 100).near(BLACK));
+}
+
+TEST_F(RendererTest, InactiveElementsAndDisabledVisualsAreNotDrawn) {
+    Element* hidden = panel("hidden", {1, 1, 1}, {0, 0, 100, 200});
+    hidden->setActive(false);
+    panel("off", {1, 1, 1}, {100, 0, 100, 200})->findComponent<Image>()->setEnabled(false);
+    view.frame();
+    EXPECT_EQ(view.count(WHITE, 0, 0, 200, 200), 0);
+}
+
+// ---- labels ---------------------------------------------------------------------------------
+
+struct Ink {
+    int pixels = 0, grey = 0;
+    int top = 1 << 30, bottom = -1, left = 1 << 30, right = -1;
+};
+
+Ink inkOf(const Offscreen& v, int x0, int y0, int x1, int y1) {
+    Ink ink;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            int g = v.pixel(x, y).g;
+            if (g < 30) continue;
+            ++ink.pixels;
+            if (g < 220) ++ink.grey;
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+        }
+    return ink;
+}
+
+Label* label(Element* parent, const char* name, std::u16string text, float size, Rect r) {
+    Element* e = Element::create(name, parent);
+    e->setAnchors({0, 0}, {0, 0});
+    e->setPivot({0, 0});
+    e->setSizeDelta({r.width, r.height});
+    e->setAnchoredPosition({r.x, r.y});
+    return e->addComponent<Label>([&](Label& l) {
+        l.text = std::move(text);
+        l.fontSize = size;
+        l.color = Color(0, 1, 0);
+    });
+}
+
+TEST_F(RendererTest, LabelTextIsDrawnInsideItsRectangle) {
+    label(nullptr, "hello", u"Hello", 24, {20, 120, 160, 40});
+    view.frame();
+    // The rectangle spans rows 40..79 from the top and columns 20..179.
+    Ink inside = inkOf(view, 20, 40, 180, 80);
+    EXPECT_GT(inside.pixels, 60);
+    EXPECT_LT(inside.left, 26) << "left aligned";
+    EXPECT_EQ(inkOf(view, 0, 0, 200, 40).pixels + inkOf(view, 0, 80, 200, 200).pixels, 0);
+    EXPECT_GE(view.renderer().counts().glyphs, 5);
+}
+
+TEST_F(RendererTest, LabelShownLargerIsRenderedAtThatSizeNotEnlarged) {
+    label(nullptr, "small", u"Mm", 20, {0, 150, 100, 50});
+    Element* big = Element::create("big");
+    big->setLocalScale({3, 3, 1});
+    label(big, "large", u"Mm", 20, {0, 0, 66, 30}); // 3 × as large on screen
+    view.frame();
+    Ink small = inkOf(view, 0, 0, 100, 50);
+    Ink large = inkOf(view, 0, 110, 200, 200);
+    ASSERT_GT(small.pixels, 0);
+    ASSERT_GT(large.pixels, 0);
+    const double hs = small.bottom - small.top + 1, hl = large.bottom - large.top + 1;
+    EXPECT_NEAR(hl / hs, 3.0, 0.35);
+    // Glyphs made at the larger size keep one-pixel soft edges; an enlarged small glyph would
+    // have edges three pixels wide, so the grey share of its ink would not fall.
+    const double greyS = double(small.grey) / small.pixels,
+                 greyL = double(large.grey) / large.pixels;
+    EXPECT_LT(greyL, greyS * 0.6) << greyS << " vs " << greyL;
+}
+
+TEST_F(RendererTest, PrivateUseGlyphIsAFilledSquareUntilAnIconIsGiven) {
+    label(nullptr, "icon", u"\uE001", 40, {80, 80, 40, 50});
+    view.frame();
+    // The square stands on the baseline, one font size wide.
+    Ink sq = inkOf(view, 70, 60, 130, 130);
+    EXPECT_NEAR(sq.right - sq.left + 1, 35, 4);
+    EXPECT_NEAR(sq.bottom - sq.top + 1, 35, 4);
+    EXPECT_TRUE(view.pixel((sq.left + sq.right) / 2, (sq.top + sq.bottom) / 2).near(GREEN));
+
+    SpritePtr blue = solidSprite({0, 0, 1});
+    view.renderer().setIconSource([&](char32_t cp) { return cp == 0xE001 ? blue : nullptr; });
+    view.frame();
+    EXPECT_TRUE(view.pixel((sq.left + sq.right) / 2, (sq.top + sq.bottom) / 2).near(BLUE));
+}
+
+// ---- the interface canvas -------------------------------------------------------------------
+
+TEST(RendererCanvas, ReferenceLayoutCoversAScaledScreen) {
+    Offscreen view(320, 480);
+    Element* canvas = Element::create("canvas");
+    canvas->addComponent<CanvasScaler>();
+    Element* full = Element::create("full", canvas);
+    full->setAnchors({0, 0}, {1, 1});
+    full->setSizeDelta({0, 0});
+    full->addComponent<Image>([](Image& i) { i.color = Color(0, 0, 1); });
+    Element* box = Element::create("box", canvas);
+    box->setSizeDelta({100, 100}); // reference units, centred on the canvas
+    box->addComponent<Image>([](Image& i) { i.color = Color(1, 0, 0); });
+    view.frame();
+    EXPECT_EQ(view.count(BLUE, 0, 0, 320, 480) + view.count(RED, 0, 0, 320, 480), 320 * 480);
+    EXPECT_NEAR(view.count(RED, 0, 0, 320, 480), 50 * 50, 110);
+    EXPECT_TRUE(view.pixel(160, 240).near(RED));
+
+    // The screen reports twice the picture's pixels (a high-density window): the canvas is at
+    // scale 1 and the renderer maps its pixels onto the smaller output.
+    view.harness().screen().setSize(640, 960);
+    view.frame();
+    EXPECT_FLOAT_EQ(canvas->findComponent<CanvasScaler>()->scaleFactor(), 1);
+    EXPECT_NEAR(view.count(RED, 0, 0, 320, 480), 50 * 50, 110);
+    EXPECT_TRUE(view.pixel(160, 240).near(RED));
+}
+
+} // namespace
+} // namespace marrowby
