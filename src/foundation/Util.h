@@ -8,14 +8,21 @@
 
 #include "foundation/Message.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Math.h"
+#include "platform/core/PointerEvents.h"
+#include "platform/core/Sprite.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace marrowby {
+
+class Element;
+class Label;
 
 class Util {
 public:
@@ -77,8 +84,48 @@ public:
     static float DeviceDiagonalSizeInInches();
 
     // ==== element visuals and pointer handlers ====================================
-    // (SetAlpha, GetAlpha, SetColor, AddEventTriggerListener, LoadSpriteFromFile and
-    // the CustomAction callback types belong here.)
+    //
+    // An element's visual is the first of these kinds it carries: a world sprite, an
+    // interface image, a label, a raw image, a group alpha. Null elements are ignored
+    // (GetAlpha gives 0), so callers may pass what a Ref reads without testing it.
+
+    // Handlers attached with AddEventTriggerListener.
+    using CustomActionVoid = std::function<void()>;
+    using CustomActionInt = std::function<void(int)>;
+    using CustomActionBool = std::function<void(bool)>;
+    using CustomActionString = std::function<void(const std::string&)>;
+
+    // The alpha of the element's visual; a raw image also passes it on to a group
+    // alpha on the same element. Red, green and blue stay.
+    static void SetAlpha(Element* element, float alpha);
+    // The alpha of the label's colour.
+    static void SetAlpha(Label* label, float alpha);
+    // The alpha of a world sprite, image or label; 0 for anything else.
+    static float GetAlpha(const Element* element);
+    // The colour, alpha included, of a world sprite, image, label or raw image.
+    static void SetColor(Element* element, Color color);
+
+    // Adds an entry for kind to the element's EventTrigger (adding the trigger when
+    // there is none) that calls action with the argument given here. Every entry runs.
+    static void AddEventTriggerListener(Element* element, PointerEventKind kind,
+                                        CustomActionVoid action);
+    static void AddEventTriggerListener(Element* element, PointerEventKind kind,
+                                        CustomActionInt action, int argument);
+    static void AddEventTriggerListener(Element* element, PointerEventKind kind,
+                                        CustomActionBool action, bool argument);
+    static void AddEventTriggerListener(Element* element, PointerEventKind kind,
+                                        CustomActionString action, std::string argument);
+
+    // Turns image bytes (PNG or JPEG) into RGBA pixels; false, with a reason, when they do
+    // not decode. The backend installs the one it has; tests install their own.
+    using ImageDecoder =
+        std::function<bool(const std::vector<uint8_t>& bytes, Texture& out, std::string& error)>;
+    static void SetImageDecoder(ImageDecoder decoder);
+    // Decodes the file "/" + file in the data folder into texture and returns a sprite
+    // over the whole texture (pivot (0, 0), 100 pixels per unit). A missing file, an
+    // image that does not decode, or no decoder leave texture as it was, are logged and
+    // give none.
+    static SpritePtr LoadSpriteFromFile(const std::string& file, const TexturePtr& texture);
 };
 
 } // namespace marrowby
