@@ -56,15 +56,10 @@ int HandRanking::determineHandRank(const int* cards0) {
     if (!distinctRealCards(cards0, 5)) return HandRankingReference::determineHandRank(cards0);
     const HandRankingTables& t = HandRankingTables::get();
     uint64_t sum = 0;
-    uint64_t lanes = 0;
-    for (int i = 0; i < 5; ++i) {
-        sum += t.cardKey[static_cast<size_t>(cards0[i])];
-        lanes |= t.suitRankBit[static_cast<size_t>(cards0[i])];
-    }
-    const uint64_t flushBits =
-        (sum + HandRankingTables::FLUSH_BIAS) & HandRankingTables::FLUSH_BITS;
-    if (flushBits == 0) return t.five.lookup(HandRankingTables::rankCounts(sum));
-    return t.flush[(lanes >> (16 * HandRankingTables::flushSuit(flushBits))) & 0x1FFF];
+    for (int i = 0; i < 5; ++i) sum += t.cardKey[static_cast<size_t>(cards0[i])];
+    const uint64_t flushBits = HandRankingTables::flushBitsOf(sum);
+    if (flushBits != 0) return t.flushValue(flushBits, cards0, 5);
+    return t.five.lookup(HandRankingTables::rankCounts(sum));
 }
 
 std::vector<std::array<int, 5>> HandRanking::createPermutations(const int* cards7) {
@@ -78,14 +73,13 @@ std::vector<std::array<int, 5>> HandRanking::createPermutations(const int* holeC
     return HandRankingReference::createPermutations(cards);
 }
 
-int HandRanking::bestFlush(uint64_t flushBits, const int* cards7) {
-    // Five or more cards of one suit leave no room for a full house or four of a kind, so
-    // the best hand is the best flush among that suit's ranks.
-    const auto& bit = HandRankingTables::get().suitRankBit;
-    uint64_t lanes = 0;
-    for (int i = 0; i < 7; ++i) lanes |= bit[static_cast<uint8_t>(cards7[i])];
-    const int suit = HandRankingTables::flushSuit(flushBits);
-    return HandRankingTables::get().flush[(lanes >> (16 * suit)) & 0x1FFF];
+int HandRanking::evaluate7Rare(const int* cards7) {
+    const HandRankingTables& t = HandRankingTables::get();
+    const uint64_t sum = t.keyOf7(cards7);
+    const uint64_t flushBits = HandRankingTables::flushBitsOf(sum);
+    if (flushBits != 0) return t.flushValue(flushBits, cards7, 7);
+    // 0 here only for cards that make no hand.
+    return t.seven.lookup(HandRankingTables::rankCounts(sum));
 }
 
 int HandRanking::findBestHandRank(const int* holeCards, const int* publicCards) {

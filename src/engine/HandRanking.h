@@ -56,30 +56,24 @@ public:
     static std::unique_ptr<LRU<std::string, int>> bestCache;
 
 private:
-    // evaluate7's rare branch, kept out of line so that the common path stays small enough
+    // evaluate7's rare cases, kept out of line so that the common path stays small enough
     // to inline into callers' loops.
-    static int bestFlush(uint64_t flushBits, const int* cards7);
+    static int evaluate7Rare(const int* cards7);
 };
 
 // The hot path lives here so that loops over many hands inline it: seven loads and adds, a
-// flush test, and one perfect-hash lookup (flushes, about one hand in thirty, go out of line
-// to one more table). Cards must be seven distinct real cards; anything else yields some value
-// without ever reading outside the tables.
+// flush test, and one perfect-hash lookup. Flushes (about one hand in thirty), the first call
+// before init() and cards that are no hand (a 0 lookup) go out of line. Cards must be seven
+// distinct real cards; anything else yields some value without reading outside the tables.
 inline int HandRanking::evaluate7(const int* cards7) {
-    const HandRankingTables& t = HandRankingTables::get();
-    // The uint8_t casts keep any int inside the 256-entry tables.
-    const auto& key = t.cardKey;
-    const uint64_t sum =
-        key[static_cast<uint8_t>(cards7[0])] + key[static_cast<uint8_t>(cards7[1])] +
-        key[static_cast<uint8_t>(cards7[2])] + key[static_cast<uint8_t>(cards7[3])] +
-        key[static_cast<uint8_t>(cards7[4])] + key[static_cast<uint8_t>(cards7[5])] +
-        key[static_cast<uint8_t>(cards7[6])];
-    const uint64_t flushBits =
-        (sum + HandRankingTables::FLUSH_BIAS) & HandRankingTables::FLUSH_BITS;
-    if (flushBits == 0) [[likely]]
-        return t.seven.lookup(HandRankingTables::rankCounts(sum));
-    // Reading the cards again from memory there spares the common path from keeping them.
-    return bestFlush(flushBits, cards7);
+    const HandRankingTables& t = HandRankingTables::unchecked();
+    const uint64_t sum = t.keyOf7(cards7);
+    if (HandRankingTables::flushBitsOf(sum) == 0) [[likely]] {
+        const int value = t.seven.lookup(HandRankingTables::rankCounts(sum));
+        if (value != 0) [[likely]]
+            return value;
+    }
+    return evaluate7Rare(cards7);
 }
 
 inline int HandRanking::evaluate7(int c0, int c1, int c2, int c3, int c4, int c5, int c6) {

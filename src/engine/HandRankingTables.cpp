@@ -192,7 +192,15 @@ void buildFlushTable(std::array<int32_t, 8192>& flush) {
 
 } // namespace
 
-HandRankingTables::HandRankingTables() {
+constinit HandRankingTables HandRankingTables::instance{};
+
+const HandRankingTables& HandRankingTables::get() {
+    static const bool built = (instance.build(), true);
+    (void)built;
+    return instance;
+}
+
+void HandRankingTables::build() {
     for (int card = 0; card < 256; ++card) {
         const int rank = Deck::returnCardRank(card);
         const int suit = Deck::returnSuit(card);

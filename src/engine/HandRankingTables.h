@@ -1,15 +1,17 @@
-// The lookup tables behind HandRanking's fast evaluation. The constructor (in the .cpp, apart
-// from the hot lookup in HandRanking.h) fills them from HandRankingReference; get() builds
-// them once per run on first use (thread-safe, about 30 ms) and they are read-only after
-// that, so any number of threads may evaluate at once.
+// The lookup tables behind HandRanking's fast evaluation. build() (in the .cpp, apart from the
+// hot lookup in HandRanking.h) fills them from HandRankingReference in about 30 ms; get() runs
+// it once per run (thread-safe) and HandRanking::init() calls get() at start-up. The storage
+// is constant-initialised to zeros, so the hot path reads it without a guard: a lookup in
+// unbuilt tables yields 0, which sends the caller to get(). Read-only once built, so any
+// number of threads may evaluate at once, provided init() (or get()) ran before they start.
 //
 // A card's entry in cardKey packs two counters that add up across a hand without carries:
 // bits 0..15 hold a 4-bit count per suit and bits 16..54 a 3-bit count per rank (Two in
-// bits 16..18, Ace in bits 52..54). Suits sit low so that the flush test needs only 32-bit
-// immediates and the rank counts come out with one shift. Summing the entries of a hand's cards
-// gives its rank counts, which a perfect hash maps to the hand's value, and its suit counts, which
-// reveal a flush. Even repeated or invalid cards keep every counter in range (at most seven cards),
-// so no input can index outside a table.
+// bits 16..18, Ace in bits 52..54). Summing the entries of a hand's cards gives its rank
+// counts, which a perfect hash maps to the hand's value, and its suit counts, which reveal a
+// flush. Suits sit low so that the flush test needs only 32-bit immediates and the rank
+// counts come out with one shift. Even repeated or invalid cards keep every counter in range
+// (at most seven cards), so no input can index outside a table.
 #pragma once
 
 #include <array>
@@ -32,7 +34,7 @@ template <int SlotBits, int BucketBits> struct RankCountTable {
     std::array<uint16_t, BUCKETS> displacement{};
     std::array<int32_t, SLOTS> values{};
 
-    uint32_t bucketOf(uint64_t hash) const { return static_cast<uint32_t>(hash >> BUCKET_SHIFT); }
+    static uint32_t bucketOf(uint64_t hash) { return static_cast<uint32_t>(hash >> BUCKET_SHIFT); }
     static uint32_t baseOf(uint64_t hash) {
         return static_cast<uint32_t>(hash >> SLOT_SHIFT) & (SLOTS - 1);
     }
@@ -42,15 +44,13 @@ template <int SlotBits, int BucketBits> struct RankCountTable {
     }
 };
 
-struct HandRankingTables {
+class HandRankingTables {
+public:
     static constexpr int RANK_SHIFT = 16;
     // Adding 3 to every suit counter sets its top bit exactly when the suit holds five or
     // more cards.
     static constexpr uint64_t FLUSH_BIAS = 0x3333;
     static constexpr uint64_t FLUSH_BITS = 0x8888;
-
-    // The 3-bit rank counts (Two in bits 0..2) of a summed key.
-    static uint64_t rankCounts(uint64_t sum) { return sum >> RANK_SHIFT; }
 
     // Indexed by card int (cards are below 256); 0 for anything that is not a real card.
     std::array<uint64_t, 256> cardKey{};
@@ -62,18 +62,40 @@ struct HandRankingTables {
     RankCountTable<16, 12> seven; // 49,205 rank-count patterns of seven cards
     RankCountTable<13, 11> five;  // 6,175 patterns of five cards
 
-    // The suit (0..3) holding five or more of the hand's cards, given a summed key that
-    // has FLUSH_BITS set after adding FLUSH_BIAS.
-    static int flushSuit(uint64_t flushBits) { return std::countr_zero(flushBits) >> 2; }
-
-    // The run's tables, built on first use.
-    static const HandRankingTables& get() {
-        static const HandRankingTables tables;
-        return tables;
+    // The summed keys of seven cards; the uint8_t casts keep any int inside the tables, and
+    // the pairing shortens the chain of dependent adds.
+    uint64_t keyOf7(const int* c) const {
+        const auto& k = cardKey;
+        return ((k[static_cast<uint8_t>(c[0])] + k[static_cast<uint8_t>(c[1])]) +
+                (k[static_cast<uint8_t>(c[2])] + k[static_cast<uint8_t>(c[3])])) +
+               ((k[static_cast<uint8_t>(c[4])] + k[static_cast<uint8_t>(c[5])]) +
+                k[static_cast<uint8_t>(c[6])]);
+    }
+    // Non-zero when some suit holds five or more of the summed cards.
+    static uint64_t flushBitsOf(uint64_t sum) { return (sum + FLUSH_BIAS) & FLUSH_BITS; }
+    // The 3-bit rank counts (Two in bits 0..2) of a summed key.
+    static uint64_t rankCounts(uint64_t sum) { return sum >> RANK_SHIFT; }
+    // The best flush of n cards whose summed key has these flush bits: five or more cards of
+    // one suit leave no room for a full house or four of a kind in seven cards.
+    int flushValue(uint64_t flushBits, const int* cards, int n) const {
+        uint64_t lanes = 0;
+        for (int i = 0; i < n; ++i) lanes |= suitRankBit[static_cast<uint8_t>(cards[i])];
+        const int suit = std::countr_zero(flushBits) >> 2;
+        return flush[(lanes >> (16 * suit)) & 0x1FFF];
     }
 
+    // The tables as they stand: all zeros until get() has run.
+    static const HandRankingTables& unchecked() { return instance; }
+    // Builds the tables on the first call (thread-safe) and returns them.
+    static const HandRankingTables& get();
+
+    constexpr HandRankingTables() = default;
+    HandRankingTables(const HandRankingTables&) = delete;
+    HandRankingTables& operator=(const HandRankingTables&) = delete;
+
 private:
-    HandRankingTables();
+    void build();
+    static HandRankingTables instance;
 };
 
 } // namespace marrowby
