@@ -18,13 +18,22 @@ constexpr std::array<int, Deck::SIZE> kDeck0 = makeDeck0();
 
 constexpr const char* kSingular[] = {"Two",  "Three", "Four", "Five",  "Six",  "Seven", "Eight",
                                      "Nine", "Ten",   "Jack", "Queen", "King", "Ace"};
-constexpr const char* kPlural[] = {"Twos",  "Threes", "Fours", "Fives",  "Sixes", "Sevens", "Eights",
-                                   "Nines", "Tens",   "Jacks", "Queens", "Kings", "Aces"};
+constexpr const char* kPlural[] = {"Twos",   "Threes", "Fours", "Fives", "Sixes",
+                                   "Sevens", "Eights", "Nines", "Tens",  "Jacks",
+                                   "Queens", "Kings",  "Aces"};
 } // namespace
 
-Deck::Deck() { reset(); }
+Deck::Deck() {
+    reset();
+}
 
-const std::array<int, Deck::SIZE>& Deck::deck0() { return kDeck0; }
+Deck::Deck(CryptoUtil& crypto) {
+    reset(crypto);
+}
+
+const std::array<int, Deck::SIZE>& Deck::deck0() {
+    return kDeck0;
+}
 
 int Deck::getRank(char c) {
     switch (c) {
@@ -68,7 +77,9 @@ char Deck::getCardNameFromRank(int rank) {
     }
 }
 
-char Deck::getCardName(int card) { return getCardNameFromRank(returnCardRank(card)); }
+char Deck::getCardName(int card) {
+    return getCardNameFromRank(returnCardRank(card));
+}
 
 std::string Deck::fullCardName(int card) {
     if (card == 0) return "--";
@@ -104,7 +115,9 @@ std::string Deck::pluralCardNameFromRank(int rank) {
     return std::string(1, static_cast<char>(rank + 48));
 }
 
-void Deck::reset() { reset(Game::random()); }
+void Deck::reset() {
+    reset(Game::random());
+}
 
 void Deck::reset(CryptoUtil& crypto) {
     removedCards.reset();

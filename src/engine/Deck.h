@@ -19,6 +19,8 @@ public:
 
     // Shuffles with the table's shared generator, Game::random().
     Deck();
+    // Shuffles with the given generator (simulators on worker threads bring their own).
+    explicit Deck(CryptoUtil& crypto);
 
     // The 52 cards, ranks ascending and within a rank suits 0..3 (48, 49, ..., 243).
     static const std::array<int, SIZE>& deck0();
@@ -69,7 +71,10 @@ public:
         for (int i = 0; i < n; ++i) {
             double r = crypto.random0();
             int j = static_cast<int>(r * (n - i) + i);
+            // A draw of exactly 1.0 would reach one past the end; the lone sign-bit state of
+            // the generator draws -1.0 and would reach before i.
             if (j > n - 1) j = n - 1;
+            if (j < i) j = i;
             std::swap(list[i], list[j]);
         }
     }

@@ -3,6 +3,7 @@
 #include "engine/Game.h"
 
 #include "engine/GameLogLine.h"
+#include "engine/OpponentBrain.h"
 #include "platform/core/Log.h"
 #include "platform/core/Statics.h"
 
@@ -18,7 +19,7 @@ double Game::FOLD_DELAY = 0.5;
 double Game::TURN_DELAY = 0.5;
 double Game::SHORT_DELAY = 0.5;
 Game* Game::singleton = nullptr;
-std::recursive_mutex Game::turnLock;
+thread_local std::recursive_mutex Game::turnLock;
 int Game::playerFoldedCount = 0;
 bool Game::raiseDisabled = false;
 bool Game::foldDisabled = false;
@@ -52,7 +53,7 @@ CryptoUtil& Game::random() {
     return shared.get();
 }
 
-Game::Game(GameView& view, CryptoUtil& rng) : view_(&view), rng_(&rng) {}
+Game::Game(GameView& view, CryptoUtil& rng) : deck(rng), view_(&view), rng_(&rng) {}
 
 Game::~Game() {
     if (singleton == this) singleton = nullptr;
@@ -198,6 +199,10 @@ void Game::takeAction(int stage, int playerIndex, std::array<double, 2> signals,
     bool callIntent = call0;
     bool raiseIntent = raise0 > 0;
     if (!isPlayer) {
+        // Each opponent identity plays with its own fixed lean before the signals are read.
+        signals = OpponentBrain::applySkew(signals, aiSkews[playerIndex - 1],
+                                           decisionRng_ ? *decisionRng_ : CryptoUtil::singleton(),
+                                           logging_);
         foldIntent = signals[0] <= 0;
         callIntent = signals[0] > 0 && signals[1] <= 0;
         raiseIntent = signals[0] > 0 && signals[1] > 0;

@@ -40,8 +40,9 @@ public:
     static Game* singleton;
     // Marks the sections that must not interleave with a turn change (driver, hero action, new
     // hand, fold watcher). Everything runs on the main thread; re-entrant because the driver
-    // calls rule operations that take it again.
-    static std::recursive_mutex turnLock;
+    // calls rule operations that take it again. One per thread, so simulators running tables
+    // on worker threads do not serialise on it.
+    static thread_local std::recursive_mutex turnLock;
     static int playerFoldedCount;
     static bool raiseDisabled, foldDisabled;
     static bool moneyInHand, raisedPreFlop, reraisedPreFlop;
@@ -105,6 +106,8 @@ public:
     GameView& view() const { return *view_; }
     // Opponents' decisions; without a source every opponent checks or folds.
     void setSignalSource(SignalSource* source) { signals_ = source; }
+    // Where the opponents' skew boost draws from (simulators give each table its own).
+    void setDecisionRandom(CryptoUtil& random) { decisionRng_ = &random; }
     // Diagnostic lines cost formatting; a simulator turns them off.
     void setLogging(bool on) { logging_ = on; }
 
@@ -181,6 +184,8 @@ private:
 
     GameView* view_;
     CryptoUtil* rng_;
+    // Draws for the opponents' skew boost; the shared CryptoUtil::singleton() unless set.
+    CryptoUtil* decisionRng_ = nullptr;
     SignalSource* signals_ = nullptr;
     bool logging_ = true;
     bool heroTurnPending_ = false;

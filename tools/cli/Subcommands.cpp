@@ -1,5 +1,8 @@
 #include "Subcommands.h"
 
+#include "GenOdds.h"
+#include "Train.h"
+
 #include <vector>
 
 namespace marrowby {
@@ -8,6 +11,9 @@ std::span<const CliSubcommand> cliSubcommands() {
     static const std::vector<CliSubcommand> commands = [] {
         std::vector<CliSubcommand> all(engineSubcommands().begin(), engineSubcommands().end());
         // Further tools (odds tables, training, ...) append their subcommands here.
+        all.push_back(genOddsSubcommand());
+        all.push_back(trainCliSubcommand());
+        all.push_back(strengthCliSubcommand());
         return all;
     }();
     return commands;
