@@ -343,3 +343,31 @@ TEST(GameRules, ClearPlayerDataLoadsStacksAndSeatsOutBustedOpponents) {
     EXPECT_EQ(t.game.investmentInHand, (std::array<int, 6>{}));
     EXPECT_FALSE(t.game.folded[3]);
 }
+
+// The seated identity's skew shifts an opponent's signals before they are read: skew 124 adds
+// 0.20 to s0 and 0.21 to s1, so a weak fold becomes a call, and its boost (chance 0.16) adds 0.4
+// to both, making it a raise.
+TEST(GameRules, OpponentSkewShiftsSignalsBeforeTheyAreRead) {
+    struct Case {
+        const char* name;
+        bool boosted;
+        const char* expectEvent;
+    } cases[] = {{"shift only", false, "2 CALL 40"}, {"shift and boost", true, "2 RAISE 60"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table t(kStacks);
+        t.game.aiSkews[1] = 124;
+        CryptoUtil decisions;
+        for (int64_t seed = 1;; ++seed) {
+            decisions.setSeed(seed);
+            CryptoUtil probe = decisions;
+            if ((probe.random0() < 0.16f) == c.boosted) break;
+        }
+        t.game.setDecisionRandom(decisions);
+        t.game.invest(1, 40, "BET");
+        t.game.determineActionsN = 2;
+        t.game.takeAction(Game::FLOP, 2, {-0.1, -0.3}, false, false, false, false, 0);
+        EXPECT_FALSE(t.game.folded[2]);
+        EXPECT_TRUE(t.view.saw(c.expectEvent));
+    }
+}
