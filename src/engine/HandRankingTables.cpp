@@ -23,13 +23,14 @@ int cardOf(int rank, int suit) {
 // One hand's shape without suits: how many cards of each rank (index 0 = Two).
 using RankCounts = std::array<int, kRanks>;
 
+// The counts as the hot path sees them after its shift: 3 bits per rank, Two lowest.
 uint64_t packCounts(const RankCounts& counts) {
     uint64_t key = 0;
     for (int r = 0; r < kRanks; ++r) key |= static_cast<uint64_t>(counts[r]) << (3 * r);
     return key;
 }
 
-// Every way to hold `cards` cards with at most four of a rank.
+// Every way to spread `left` more cards over the ranks from `rank` up, at most four of a rank.
 void enumerateCounts(int rank, int left, RankCounts& counts, std::vector<RankCounts>& out) {
     if (rank == kRanks) {
         if (left == 0) out.push_back(counts);
