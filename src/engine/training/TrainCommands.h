@@ -1,0 +1,21 @@
+// marrowby-cli's training commands as plain functions (tools/cli/ registers them):
+//
+//   train [--seed S] [--generations G] [--population P] [--hidden H] [--survivors K]
+//         [--deals D] [--hands N] [--hall N] [--threads T] [--max-minutes M]
+//         [--out FILE] [--checkpoint FILE] [--resume] [--assets DIR]
+//   strength [--hands N] [--seed S] [--population FILE] [--threads T] [--assets DIR]
+//
+// Bad arguments give one line on the error stream and exit status 2.
+#pragma once
+
+#include "engine/CliCommands.h"
+
+namespace marrowby {
+
+int trainCommand(CliArgs args, CliIo& io);
+int strengthCommand(CliArgs args, CliIo& io);
+
+CliSubcommand trainSubcommand();
+CliSubcommand strengthSubcommand();
+
+} // namespace marrowby

@@ -1,0 +1,233 @@
+#include "engine/training/Trainer.h"
+
+#include "engine/Game.h"
+#include "engine/training/Baselines.h"
+#include "engine/training/Evolution.h"
+#include "engine/training/Parallel.h"
+#include "engine/training/SelfPlay.h"
+#include "foundation/Message.h"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <numeric>
+
+namespace marrowby {
+
+namespace {
+
+// The equity bot is the hardest of the baselines, so it turns up most often.
+constexpr Baseline kFieldCycle[] = {Baseline::Equity, Baseline::Maniac, Baseline::Equity,
+                                    Baseline::Random, Baseline::Equity, Baseline::CallingStation};
+constexpr int kCycle = 6;
+
+int64_t dealSeed(int64_t generationSeed, int d) {
+    return CryptoUtil::hash64(generationSeed * 131 + d + 7);
+}
+
+PopulationNN committeeOf(const std::vector<NN>& members) {
+    CryptoUtil unused;
+    unused.setSeed(1);
+    const NN& first = members.front();
+    PopulationNN pop(0, first.numInputs, first.numHidden, first.numOutputs, unused);
+    pop.members = members;
+    return pop;
+}
+
+PopulationNN single(const NN& member) {
+    return committeeOf(std::vector<NN>{member});
+}
+
+void writeDouble(Message& m, double d) {
+    m.write8Bytes(std::bit_cast<int64_t>(d));
+}
+
+void writeMembers(Message& m, const std::vector<NN>& members) {
+    if (members.empty()) {
+        m.write4Bytes(0);
+        return;
+    }
+    const std::vector<uint8_t> bytes = committeeOf(members).toBytes();
+    m.write4Bytes(static_cast<int>(bytes.size()));
+    m.writeBytesWithoutLength(bytes);
+}
+
+std::optional<std::vector<NN>> readMembers(Message& m, std::string* error) {
+    const int length = m.read4Bytes();
+    if (length < 0) throw MessageError("negative length");
+    if (length == 0) return std::vector<NN>{};
+    const std::vector<uint8_t> bytes = m.readBytes(length);
+    CryptoUtil unused;
+    unused.setSeed(1);
+    std::optional<PopulationNN> pop = PopulationNN::loadFromBytes(bytes, unused, error);
+    if (!pop) return std::nullopt;
+    return std::move(pop->members);
+}
+
+} // namespace
+
+int64_t Trainer::generationSeed(const TrainerConfig& config, int generation) {
+    return CryptoUtil::hash64(config.seed * 1000003 + generation);
+}
+
+TrainerState Trainer::start(const TrainerConfig& config) {
+    TrainerState state;
+    state.config = config;
+    CryptoUtil random;
+    random.setSeed(CryptoUtil::hash64(config.seed ^ 0x57a27));
+    for (int i = 0; i < config.populationSize; ++i)
+        state.population.push_back(Evolution::randomMember(config.numHidden, random));
+    return state;
+}
+
+std::vector<double> Trainer::evaluate(const TrainerState& state,
+                                      const std::vector<const PopulationNN*>& members,
+                                      int64_t generationSeed, int64_t* hands) {
+    const TrainerConfig& c = state.config;
+    std::vector<PopulationNN> champions;
+    for (const NN& nn : state.hallOfFame) champions.push_back(single(nn));
+
+    const int sets = std::max(c.dealSets, 1);
+    const int units = static_cast<int>(members.size()) * sets;
+    std::vector<GroupTally> results(static_cast<size_t>(units));
+    std::vector<int64_t> played(static_cast<size_t>(units));
+    DealSetConfig table;
+    table.hands = std::max(c.handsPerRotation, 1);
+
+    parallelFor(units, c.threads, [&](int u) {
+        const int m = u / sets;
+        const int d = u % sets;
+        const int64_t seed = dealSeed(generationSeed, d);
+        auto hero = makeBaseline(kFieldCycle[d % kCycle], CryptoUtil::hash64(seed ^ 1));
+        auto other = makeBaseline(kFieldCycle[(d + 3) % kCycle], CryptoUtil::hash64(seed ^ 2));
+        auto third = makeBaseline(kFieldCycle[(d + 1) % kCycle], CryptoUtil::hash64(seed ^ 3));
+        const PopulationNN* member = members[static_cast<size_t>(m)];
+        std::array<TablePlayer, Game::MAX_PLAYERS> players{};
+        players[0] = {hero.get(), nullptr, 1};
+        players[1] = players[2] = players[3] = {nullptr, member, 0};
+        players[4] = {other.get(), nullptr, 1};
+        if (champions.empty())
+            players[5] = {third.get(), nullptr, 1};
+        else
+            players[5] = {nullptr, &champions[static_cast<size_t>(d / 2) % champions.size()], 2};
+        DuplicateTable t(table);
+        results[static_cast<size_t>(u)] = t.play(seed, players)[0];
+        played[static_cast<size_t>(u)] = t.handsPlayed();
+    });
+
+    std::vector<double> fitness(members.size());
+    for (size_t m = 0; m < members.size(); ++m) {
+        GroupTally sum;
+        for (int d = 0; d < sets; ++d) sum += results[m * static_cast<size_t>(sets) + d];
+        fitness[m] = sum.hands > 0 ? 100.0 * sum.chips / sum.hands / Game::bigBlind : 0.0;
+    }
+    if (hands) *hands = std::accumulate(played.begin(), played.end(), int64_t{0});
+    return fitness;
+}
+
+GenerationReport Trainer::step(TrainerState& state) {
+    const auto begin = std::chrono::steady_clock::now();
+    const TrainerConfig& c = state.config;
+    const int64_t seed = generationSeed(c, state.generation);
+
+    std::vector<PopulationNN> singles;
+    singles.reserve(state.population.size() + 1);
+    for (const NN& nn : state.population) singles.push_back(single(nn));
+    // The shipped form of the present survivors, scored on the same deals for the progress line.
+    singles.push_back(best(state));
+    std::vector<const PopulationNN*> members;
+    for (const PopulationNN& p : singles) members.push_back(&p);
+
+    GenerationReport report;
+    const std::vector<double> scored = evaluate(state, members, seed, &report.hands);
+    std::vector<double> fitness(scored.begin(), scored.end() - 1);
+    report.committee = scored.back();
+
+    std::vector<int> ranking(fitness.size());
+    std::iota(ranking.begin(), ranking.end(), 0);
+    std::stable_sort(ranking.begin(), ranking.end(), [&](int a, int b) {
+        return fitness[static_cast<size_t>(a)] > fitness[static_cast<size_t>(b)];
+    });
+    report.best = fitness[static_cast<size_t>(ranking.front())];
+    report.median = fitness[static_cast<size_t>(ranking[ranking.size() / 2])];
+    report.bestRadiation = state.population[static_cast<size_t>(ranking.front())].radiation;
+
+    state.hallOfFame.push_back(state.population[static_cast<size_t>(ranking.front())]);
+    if (static_cast<int>(state.hallOfFame.size()) > std::max(c.hallOfFame, 1))
+        state.hallOfFame.erase(state.hallOfFame.begin());
+    state.population = Evolution::nextGeneration(state.population, ranking, c.survivors, seed);
+    state.bestFitness.push_back(report.best);
+    ++state.generation;
+    report.generation = state.generation;
+    report.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    return report;
+}
+
+PopulationNN Trainer::best(const TrainerState& state) {
+    const size_t n = std::min<size_t>(SAVED_MEMBERS, state.population.size());
+    return committeeOf(std::vector<NN>(state.population.begin(), state.population.begin() + n));
+}
+
+std::vector<uint8_t> Trainer::saveCheckpoint(const TrainerState& s) {
+    Message m;
+    for (char ch : std::string_view("MBTC")) m.writeByte(ch);
+    m.write4Bytes(1);
+    const TrainerConfig& c = s.config;
+    m.write8Bytes(c.seed);
+    for (int v : {c.populationSize, c.numHidden, c.survivors, c.generations, c.dealSets,
+                  c.handsPerRotation, c.hallOfFame})
+        m.write4Bytes(v);
+    m.write4Bytes(s.generation);
+    writeMembers(m, s.population);
+    writeMembers(m, s.hallOfFame);
+    m.write4Bytes(static_cast<int>(s.bestFitness.size()));
+    for (double f : s.bestFitness) writeDouble(m, f);
+    return m.returnBytes();
+}
+
+std::optional<TrainerState> Trainer::loadCheckpoint(std::span<const uint8_t> bytes,
+                                                    std::string* error) {
+    auto fail = [&](std::string why) -> std::optional<TrainerState> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    try {
+        Message m(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        std::string magic;
+        for (int i = 0; i < 4; ++i) magic += static_cast<char>(m.readByte());
+        if (magic != "MBTC") return fail("not a training checkpoint");
+        if (const int version = m.read4Bytes(); version != 1)
+            return fail("unknown checkpoint version " + std::to_string(version));
+        TrainerState s;
+        TrainerConfig& c = s.config;
+        c.seed = m.read8Bytes();
+        for (int* v : {&c.populationSize, &c.numHidden, &c.survivors, &c.generations, &c.dealSets,
+                       &c.handsPerRotation, &c.hallOfFame})
+            *v = m.read4Bytes();
+        s.generation = m.read4Bytes();
+        std::string why;
+        auto population = readMembers(m, &why);
+        if (!population) return fail("population: " + why);
+        auto hall = readMembers(m, &why);
+        if (!hall) return fail("hall of fame: " + why);
+        s.population = std::move(*population);
+        s.hallOfFame = std::move(*hall);
+        const int count = m.read4Bytes();
+        if (count < 0 || count > 1000000) return fail("bad fitness history");
+        for (int i = 0; i < count; ++i)
+            s.bestFitness.push_back(std::bit_cast<double>(m.read8Bytes()));
+        if (static_cast<int>(s.population.size()) != c.populationSize || c.populationSize <= 0 ||
+            s.generation < 0 || c.survivors <= 0 || c.dealSets <= 0 || c.handsPerRotation <= 0)
+            return fail("settings and contents disagree");
+        for (const NN& nn : s.population)
+            if (nn.numInputs != Evolution::NUM_INPUTS || nn.numOutputs != Evolution::NUM_OUTPUTS ||
+                nn.numHidden != c.numHidden)
+                return fail("member of the wrong shape");
+        return s;
+    } catch (const MessageError& e) {
+        return fail(std::string("cut short: ") + e.what());
+    }
+}
+
+} // namespace marrowby

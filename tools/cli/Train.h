@@ -1,0 +1,11 @@
+// The subcommand lines of marrowby-cli train and strength.
+#pragma once
+
+#include "engine/CliCommands.h"
+
+namespace marrowby {
+
+CliSubcommand trainCliSubcommand();
+CliSubcommand strengthCliSubcommand();
+
+} // namespace marrowby
