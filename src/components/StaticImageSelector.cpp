@@ -39,10 +39,12 @@ void StaticImageSelector::start() {
         Element* button = Element::instantiate(*original, element());
         button->setName(original->name() + " " + std::to_string(n));
         button->setActive(true);
+        // Sized first: a template without a rectangle gets one here, and the position
+        // must be set on that rectangle.
+        button->setSizeDelta({a * 1.1f, a * 1.1f});
         button->setLocalPosition({a * static_cast<float>(n % spritesPerRow) - 270,
                                   380 - a * static_cast<float>(n / spritesPerRow), 0});
         button->setLocalScale({1, 1, 1});
-        button->setSizeDelta({a * 1.1f, a * 1.1f});
         if (Image* picture = button->findComponentInChildren<Image>(true))
             picture->sprite = selectableSprites[i];
         if (ClickMessenger* messenger = button->findComponentInChildren<ClickMessenger>(true)) {
