@@ -1,0 +1,295 @@
+// The trainer and the strength report: arguments, determinism, resuming, duplicate deals, the
+// statistics of a known table and mutation that keeps the stored format.
+#include "engine/training/Trainer.h"
+#include "engine/BotPlayers.h"
+#include "engine/HandRanking.h"
+#include "engine/HandRunner.h"
+#include "engine/PopulationNN.h"
+#include "engine/Statistics.h"
+#include "engine/training/Baselines.h"
+#include "engine/training/Evolution.h"
+#include "engine/training/SelfPlay.h"
+#include "engine/training/Strength.h"
+#include "engine/training/TrainCommands.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Statics.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace marrowby;
+
+namespace {
+
+class Training : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Statics::resetAll();
+        Statistics::Init(FolderResources(MARROWBY_ASSETS_DIR));
+        HandRanking::init();
+    }
+    void TearDown() override { Statics::resetAll(); }
+
+    static TrainerConfig tiny(int threads = 1) {
+        TrainerConfig c;
+        c.seed = 11;
+        c.populationSize = 4;
+        c.numHidden = 3;
+        c.survivors = 2;
+        c.dealSets = 2;
+        c.handsPerRotation = 2;
+        c.hallOfFame = 2;
+        c.threads = threads;
+        return c;
+    }
+};
+
+struct CliRun {
+    int status = 0;
+    std::string out, err;
+};
+
+CliRun runCommand(int (*command)(CliArgs, CliIo&), std::vector<std::string_view> args) {
+    CliRun r;
+    CliIo io{[&](std::string_view t) { r.out += t; }, [&](std::string_view t) { r.err += t; }};
+    r.status = command(args, io);
+    return r;
+}
+
+} // namespace
+
+TEST(TrainCommands, BadArgumentsGiveOneLineAndStatusTwo) {
+    struct Case {
+        int (*command)(CliArgs, CliIo&);
+        std::vector<std::string_view> args;
+    } cases[] = {
+        {&trainCommand, {"--generations", "0"}},
+        {&trainCommand, {"--seed"}},
+        {&trainCommand, {"--hidden", "twelve"}},
+        {&trainCommand, {"--bogus"}},
+        {&trainCommand, {"--population", "4", "--survivors", "4"}},
+        {&trainCommand, {"--deals", "3", "--deals", "4"}},
+        {&trainCommand, {"--resume", "--checkpoint", "/nonexistent/dir/train.checkpoint"}},
+        {&strengthCommand, {"--hands", "0"}},
+        {&strengthCommand, {"--hands", "12x"}},
+        {&strengthCommand, {"--seed", "1", "--seed", "2"}},
+        {&strengthCommand, {"--population", "/nonexistent/population_10_best"}},
+        {&strengthCommand, {"extra"}},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = runCommand(c.command, c.args);
+        SCOPED_TRACE(c.args.empty() ? "" : std::string(c.args[0]));
+        EXPECT_EQ(r.status, CLI_BAD_ARGUMENTS);
+        EXPECT_EQ(r.out, "");
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+        EXPECT_EQ(r.err.back(), '\n');
+    }
+}
+
+TEST_F(Training, SameSeedSameRunWhateverTheThreads) {
+    TrainerState one = Trainer::start(tiny(1));
+    TrainerState many = Trainer::start(tiny(4));
+    for (int g = 0; g < 2; ++g) {
+        Trainer::step(one);
+        Trainer::step(many);
+    }
+    EXPECT_EQ(Trainer::saveCheckpoint(one), Trainer::saveCheckpoint(many));
+
+    TrainerConfig other = tiny(1);
+    other.seed = 12;
+    TrainerState different = Trainer::start(other);
+    Trainer::step(different);
+    Trainer::step(different);
+    EXPECT_NE(Trainer::best(one).toBytes(), Trainer::best(different).toBytes());
+}
+
+TEST_F(Training, ResumingFromACheckpointEqualsAnUninterruptedRun) {
+    TrainerState straight = Trainer::start(tiny());
+    for (int g = 0; g < 3; ++g) Trainer::step(straight);
+
+    TrainerState first = Trainer::start(tiny());
+    Trainer::step(first);
+    std::string error;
+    auto resumed = Trainer::loadCheckpoint(Trainer::saveCheckpoint(first), &error);
+    ASSERT_TRUE(resumed) << error;
+    EXPECT_EQ(resumed->generation, 1);
+    resumed->config.threads = 3;
+    Trainer::step(*resumed);
+    Trainer::step(*resumed);
+    resumed->config.threads = straight.config.threads;
+    EXPECT_EQ(Trainer::saveCheckpoint(*resumed), Trainer::saveCheckpoint(straight));
+    EXPECT_EQ(resumed->bestFitness, straight.bestFitness);
+}
+
+TEST_F(Training, CheckpointsThatAreNotWholeAreRefused) {
+    TrainerState s = Trainer::start(tiny());
+    Trainer::step(s);
+    const std::vector<uint8_t> bytes = Trainer::saveCheckpoint(s);
+    std::string error;
+    for (size_t cut : {size_t{0}, size_t{3}, size_t{40}, bytes.size() / 2, bytes.size() - 1}) {
+        const std::vector<uint8_t> part(bytes.begin(), bytes.begin() + static_cast<long>(cut));
+        EXPECT_FALSE(Trainer::loadCheckpoint(part, &error)) << cut;
+        EXPECT_FALSE(error.empty());
+    }
+    std::vector<uint8_t> wrongMagic = bytes;
+    wrongMagic[0] = 'X';
+    EXPECT_FALSE(Trainer::loadCheckpoint(wrongMagic, &error));
+}
+
+TEST_F(Training, DuplicateDealsReplayTheSameCardsSeatForSeat) {
+    CallingStation hero;
+    std::array<CallingStation, 5> others;
+    std::array<TablePlayer, Game::MAX_PLAYERS> players{};
+    players[0] = {&hero, nullptr, 1};
+    for (int k = 1; k < Game::MAX_PLAYERS; ++k) players[k] = {&others[k - 1], nullptr, k % 2};
+
+    // Per rotation and hand: every seat's hole cards, the board and the dealer.
+    std::map<std::pair<int, int>, std::vector<int>> seen;
+    DealSetConfig config;
+    config.hands = 4;
+    DuplicateTable table(config);
+    table.setObserver([&](int rotation, int hand, const Game& g) {
+        std::vector<int> cards;
+        for (const auto& hole : g.holeCards) cards.insert(cards.end(), hole.begin(), hole.end());
+        cards.insert(cards.end(), g.publicCards.begin(), g.publicCards.end());
+        cards.push_back(g.dealerIndex);
+        seen[{rotation, hand}] = cards;
+    });
+    table.play(77, players);
+    ASSERT_EQ(seen.size(), size_t{DealSetConfig::ROTATIONS * 4});
+    for (int hand = 0; hand < 4; ++hand) {
+        const std::vector<int>& first = seen[{0, hand}];
+        EXPECT_EQ(std::count(first.begin(), first.begin() + 12, 0), 0);
+        for (int r = 1; r < DealSetConfig::ROTATIONS; ++r)
+            EXPECT_EQ((seen[{r, hand}]), (seen[{0, hand}])) << "rotation " << r << " hand " << hand;
+    }
+    EXPECT_NE((seen[{0, 0}]), (seen[{0, 1}]));
+
+    // Over the rotations every slot takes every opponent seat once.
+    for (int k = 1; k < Game::MAX_PLAYERS; ++k) {
+        std::vector<int> seats;
+        for (int r = 0; r < DealSetConfig::ROTATIONS; ++r)
+            seats.push_back(DuplicateTable::seatOf(k, r));
+        std::sort(seats.begin(), seats.end());
+        EXPECT_EQ(seats, (std::vector<int>{1, 2, 3, 4, 5}));
+    }
+}
+
+TEST_F(Training, CallingStationAgainstManiacsKeepsItsStatisticsStraight) {
+    // The hero only checks and calls; the maniacs bet or raise the pot at every turn they can.
+    CallingStation hero;
+    std::array<ManiacPlayer, 5> maniacs;
+    std::array<TablePlayer, Game::MAX_PLAYERS> players{};
+    players[0] = {&hero, nullptr, 1};
+    for (int k = 1; k < Game::MAX_PLAYERS; ++k) players[k] = {&maniacs[k - 1], nullptr, 0};
+    DealSetConfig config;
+    config.hands = 3;
+    DuplicateTable table(config);
+    const DuplicateTable::Tallies t = table.play(5, players);
+    const GroupTally& maniac = t[0];
+    const GroupTally& station = t[1];
+
+    EXPECT_EQ(maniac.chips + station.chips, 0);    // nothing leaves the table
+    EXPECT_EQ(station.hands, table.handsPlayed()); // the hero sits every hand
+    EXPECT_GT(station.calls, 0);
+    EXPECT_EQ(station.betsRaises, 0);
+    EXPECT_EQ(station.pfr(), 0.0);
+    EXPECT_EQ(station.aggression(), 0.0);
+    // Someone raises before the hero's big or small blind, so it always pays to see a flop.
+    EXPECT_EQ(station.vpip(), 100.0);
+    // Its calls are the all-in ones, once the raises have taken every stack.
+    EXPECT_GT(maniac.betsRaises, 0);
+    EXPECT_GT(maniac.pfrHands, 0);
+    EXPECT_LE(maniac.pfrHands, maniac.vpipHands);
+    EXPECT_LE(maniac.vpipHands, maniac.hands);
+}
+
+TEST(Strength, RatioEstimateOfHandMadeSamples) {
+    struct Case {
+        std::vector<std::pair<int64_t, int64_t>> samples;
+        double value, halfWidth;
+    } cases[] = {
+        {{{10, 2}, {20, 2}, {30, 2}}, 10.0, 1.96 * std::sqrt(200.0 * 3 / 2 / 36)},
+        {{{-40, 4}, {-40, 4}}, -10.0, 0.0},
+        {{{5, 1}}, 5.0, 0.0},
+        {{}, 0.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        const RatioEstimate e = ratioEstimate(c.samples);
+        EXPECT_DOUBLE_EQ(e.value, c.value);
+        EXPECT_NEAR(e.halfWidth, c.halfWidth, 1e-12);
+    }
+}
+
+TEST(Strength, LineFormat) {
+    StrengthLine line;
+    line.baseline = Baseline::Equity;
+    line.bbPer100 = 7.256;
+    line.halfWidth = 1.5;
+    line.committee.hands = 200;
+    line.committee.vpipHands = 50;
+    line.committee.pfrHands = 30;
+    line.committee.betsRaises = 3;
+    line.committee.calls = 2;
+    line.hands = 1000;
+    EXPECT_EQ(
+        formatStrengthLine(line),
+        "equity: 7.26 bb/100 \xC2\xB1 1.50\n  VPIP 25.0%  PFR 15.0%  AF 1.50  (1000 hands)\n");
+}
+
+TEST(ManiacPlayer, RaisesThePotAfterItsCall) {
+    HeadlessView view;
+    Game game(view);
+    Game::smallBlind = Game::smallBlind0 = 10;
+    Game::bigBlind = Game::bigBlind0 = 20;
+    game.stacks.fill(1000);
+    game.currentPot = 30;
+    game.callLevel = 20;
+    ManiacPlayer maniac;
+    EXPECT_EQ(maniac.act(game, 3), BotAction::raiseBy(50));
+    game.stacks[3] = 20; // nothing beyond the call: it calls all-in
+    EXPECT_EQ(maniac.act(game, 3), BotAction::checkCall());
+}
+
+TEST(Evolution, ChildrenKeepTheStoredFormat) {
+    CryptoUtil random;
+    random.setSeed(3);
+    std::vector<NN> population;
+    for (int i = 0; i < 6; ++i) population.push_back(Evolution::randomMember(5, random));
+    population[2].timesReproduced = 4;
+    const std::vector<int> ranking = {2, 0, 1, 3, 4, 5};
+    const std::vector<NN> next = Evolution::nextGeneration(population, ranking, 2, 99);
+
+    ASSERT_EQ(next.size(), population.size());
+    EXPECT_EQ(next[0].weightsIH, population[2].weightsIH);
+    EXPECT_EQ(next[0].timesReproduced, 5);
+    EXPECT_EQ(next[1].timesReproduced, 1);
+    for (size_t i = 2; i < next.size(); ++i) {
+        EXPECT_EQ(next[i].timesReproduced, 0);
+        EXPECT_GE(next[i].radiation, Evolution::MIN_RADIATION);
+        EXPECT_LE(next[i].radiation, Evolution::MAX_RADIATION);
+        EXPECT_NE(next[i].weightsIH, next[0].weightsIH);
+        for (int kind : next[i].rectifierTypes) EXPECT_TRUE(kind >= 0 && kind <= 2);
+    }
+
+    CryptoUtil unused;
+    PopulationNN pop(0, 10, 5, 2, unused);
+    pop.members = next;
+    std::string error;
+    const auto loaded = PopulationNN::loadFromBytes(pop.toBytes(), unused, &error);
+    ASSERT_TRUE(loaded) << error;
+    ASSERT_EQ(loaded->members.size(), next.size());
+    for (size_t i = 0; i < next.size(); ++i) {
+        EXPECT_EQ(loaded->members[i].weightsIH, next[i].weightsIH);
+        EXPECT_EQ(loaded->members[i].weightsHO, next[i].weightsHO);
+        EXPECT_EQ(loaded->members[i].rectifierTypes, next[i].rectifierTypes);
+        EXPECT_EQ(loaded->members[i].radiation, next[i].radiation);
+        EXPECT_EQ(loaded->members[i].timesReproduced, next[i].timesReproduced);
+    }
+}
