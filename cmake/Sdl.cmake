@@ -15,7 +15,9 @@ endif()
 file(GLOB demo_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/demo/*.cpp)
 if(demo_sources)
     add_executable(marrowby-demo ${demo_sources})
-    target_link_libraries(marrowby-demo PRIVATE marrowby_all)
+    target_include_directories(marrowby-demo PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+    # The demo shows the platform alone, so it links nothing above it.
+    target_link_libraries(marrowby-demo PRIVATE marrowby_platform)
     target_compile_definitions(marrowby-demo PRIVATE
                                MARROWBY_DEMO_ASSETS_DIR="${MARROWBY_GENERATED_ASSETS_DIR}")
     marrowby_warnings(marrowby-demo)

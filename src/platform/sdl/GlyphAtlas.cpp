@@ -131,12 +131,14 @@ bool GlyphAtlas::place(int w, int h, int& page, int& x, int& y) {
     return false;
 }
 
-GlyphAtlas::Glyph GlyphAtlas::glyph(std::string_view font, float pixelSize, char32_t cp) {
+GlyphAtlas::Glyph GlyphAtlas::glyph(std::string_view font, float pixelSize, char32_t cp,
+                                    uint32_t rgb) {
     Face* f = face(font);
     if (!f) return {};
     const float size = quantize(pixelSize);
     const int units = static_cast<int>(std::lround(size * 64));
-    auto key = std::make_tuple(f, units, cp);
+    rgb &= 0xFFFFFFu;
+    auto key = std::make_tuple(f, units, cp, rgb);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
 
     Glyph g;
@@ -161,17 +163,20 @@ GlyphAtlas::Glyph GlyphAtlas::glyph(std::string_view font, float pixelSize, char
     int page = 0, x = 0, y = 0;
     // May start the atlas again to make room; the bitmap stays in the face's slot.
     if (!place(g.width + 2 * PADDING, g.height + 2 * PADDING, page, x, y)) return {};
-    std::vector<uint32_t> px(static_cast<size_t>(g.width) * g.height);
+    // The padding takes the glyph's colour at zero alpha, so filtering at the edges fades
+    // the glyph out instead of mixing in another colour.
+    const int pw = g.width + 2 * PADDING, ph = g.height + 2 * PADDING;
+    std::vector<uint32_t> px(static_cast<size_t>(pw) * ph, rgb);
     for (int r = 0; r < g.height; ++r)
         for (int c = 0; c < g.width; ++c) {
             uint32_t a = bm.buffer[r * bm.pitch + c];
-            px[static_cast<size_t>(r) * g.width + c] = (a << 24) | 0x00FFFFFFu;
+            px[static_cast<size_t>(r + PADDING) * pw + c + PADDING] = (a << 24) | rgb;
         }
-    SDL_Rect dst{x + PADDING, y + PADDING, g.width, g.height};
-    SDL_UpdateTexture(pages_[static_cast<size_t>(page)].texture, &dst, px.data(), g.width * 4);
+    SDL_Rect dst{x, y, pw, ph};
+    SDL_UpdateTexture(pages_[static_cast<size_t>(page)].texture, &dst, px.data(), pw * 4);
     g.page = pages_[static_cast<size_t>(page)].texture;
-    g.x = dst.x;
-    g.y = dst.y;
+    g.x = x + PADDING;
+    g.y = y + PADDING;
     glyphs_.emplace(key, g);
     return g;
 }

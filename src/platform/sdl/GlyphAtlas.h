@@ -1,5 +1,6 @@
-// Glyph pictures for labels: FreeType renders each glyph once per font and pixel size into
-// shelf-packed atlas pages (white, coverage in alpha, so a label's colour tints them). Sizes
+// Glyph pictures for labels: FreeType renders each glyph once per font, pixel size and colour
+// into shelf-packed atlas pages (the colour in the pixels, coverage in alpha: software
+// renderers blend plain pixels far faster than tinted ones, and labels use few colours). Sizes
 // are kept to half pixels so a label drawn at any scale gets glyphs made for that scale
 // without the atlas filling with near-identical copies. When every page is full the atlas
 // starts again from empty; the pages it let go stay alive until the next beginFrame(), so
@@ -39,8 +40,9 @@ public:
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-    // The glyph of code point cp in font at pixelSize (rounded to half pixels).
-    Glyph glyph(std::string_view font, float pixelSize, char32_t cp);
+    // The glyph of code point cp in font at pixelSize (rounded to half pixels), coloured rgb
+    // (0xRRGGBB).
+    Glyph glyph(std::string_view font, float pixelSize, char32_t cp, uint32_t rgb = 0xFFFFFF);
     // The size glyph() renders for a requested pixel size.
     static float quantize(float pixelSize);
 
@@ -75,7 +77,7 @@ private:
     std::map<std::string, Face*, std::less<>> byName_;
     std::vector<Page> pages_;
     std::vector<SDL_Texture*> retired_;
-    std::map<std::tuple<Face*, int, char32_t>, Glyph> glyphs_;
+    std::map<std::tuple<Face*, int, char32_t, uint32_t>, Glyph> glyphs_;
     SDL_Texture* roundedSquare_ = nullptr;
     int generation_ = 0;
 };

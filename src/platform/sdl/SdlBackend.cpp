@@ -46,7 +46,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const Options& o, const Resources& 
         }
     } else {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            error = noDisplayMessage(o.title, SDL_GetError());
+            error = noDisplayMessage(o.program, SDL_GetError());
             return nullptr;
         }
         b->videoStarted_ = true;
@@ -63,7 +63,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const Options& o, const Resources& 
         b->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                       SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!b->window_) {
-            error = noDisplayMessage(o.title, SDL_GetError());
+            error = noDisplayMessage(o.program, SDL_GetError());
             return nullptr;
         }
         Uint32 rflags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -102,7 +102,9 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const Options& o, const Resources& 
 }
 
 SdlBackend::~SdlBackend() {
-    if (engine_) engine_->setRenderHook({});
+    // An engine still running would call a hook into this backend: take the hook back. (The
+    // engine is usually gone already; the pointer is only compared then, never used.)
+    if (engine_ && Engine::find() == engine_) engine_->setRenderHook({});
     audio_.reset();
     images_.reset();
     renderer_.reset();

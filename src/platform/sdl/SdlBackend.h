@@ -46,6 +46,8 @@ class SdlBackend {
 public:
     struct Options {
         std::string title = "Marrowby Hold'em";
+        // How the program is started, for the message shown when there is no display.
+        std::string program = "marrowby";
         // Window size in points; portrait by default. Shrunk to fit a smaller display.
         int width = 540;
         int height = 960;

@@ -24,6 +24,15 @@ bool isLow(char16_t u) {
     return u >= 0xDC00 && u <= 0xDFFF;
 }
 
+// Whether four corners make an upright rectangle (each edge horizontal or vertical).
+bool isUpright(const SDL_Vertex* p) {
+    for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint a = p[i].position, b = p[(i + 1) % 4].position;
+        if (a.x != b.x && a.y != b.y) return false;
+    }
+    return true;
+}
+
 // Where a private-use glyph's square sits relative to the baseline, in font sizes.
 constexpr float ICON_DESCENT = 0.18f;
 constexpr float ICON_INSET = 0.06f;
@@ -33,7 +42,10 @@ constexpr float ICON_INSET = 0.06f;
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, TextLayout& layout,
                          std::vector<std::filesystem::path> fontFolders, bool systemFonts)
     : renderer_(renderer), layout_(layout), textures_(renderer),
-      glyphs_(renderer, std::move(fontFolders), systemFonts) {}
+      glyphs_(renderer, std::move(fontFolders), systemFonts) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SdlRenderer::~SdlRenderer() = default;
 
@@ -60,11 +72,8 @@ void SdlRenderer::draw(const Engine& engine) {
     screenToOutX_ = screen.width > 0 ? outW_ / screen.width : 1;
     screenToOutY_ = screen.height > 0 ? outH_ / screen.height : 1;
 
-    SDL_SetRenderDrawColor(renderer_, channel(clearColor.r), channel(clearColor.g),
-                           channel(clearColor.b), channel(clearColor.a));
-    SDL_RenderClear(renderer_);
-    // Plain coloured quads (no texture) blend with the renderer's draw mode.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Cleared before the first quad, unless that quad is an opaque picture over everything.
+    clearPending_ = true;
 
     world_.clear();
     ui_.clear();
@@ -75,6 +84,7 @@ void SdlRenderer::draw(const Engine& engine) {
     for (const WorldItem& item : world_) drawWorldSprite(item);
     for (const UiItem& item : ui_) drawUi(item);
     flush();
+    clearIfPending();
 
     // Forget what labels and pictures that went away had cached.
     for (auto it = layouts_.begin(); it != layouts_.end();) {
@@ -83,7 +93,18 @@ void SdlRenderer::draw(const Engine& engine) {
         else
             ++it;
     }
-    textures_.collect();
+    textures_.collect(frame_);
+}
+
+void SdlRenderer::clearIfPending() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    SDL_SetRenderDrawColor(renderer_, channel(clearColor.r), channel(clearColor.g),
+                           channel(clearColor.b), channel(clearColor.a));
+    SDL_RenderClear(renderer_);
+    counts_.cleared = true;
+    // Plain coloured quads (no texture) blend with the renderer's draw mode.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::collect(const Element& e, float alpha) {
@@ -107,22 +128,110 @@ void SdlRenderer::quad(SDL_Texture* texture, const Vec2 (&p)[4], float u0, float
                        float v1, const Color& color, float alpha) {
     const uint8_t a = channel(color.a * alpha);
     if (a == 0) return;
-    if (texture != batchTexture_) {
-        flush();
-        batchTexture_ = texture;
-    }
     const SDL_Color c{channel(color.r), channel(color.g), channel(color.b), a};
-    const int base = static_cast<int>(vertices_.size());
     // Lower-left, upper-left, upper-right, lower-right.
     const float us[4] = {u0, u0, u1, u1};
     const float vs[4] = {v1, v0, v0, v1};
+    SDL_Vertex poly[12];
+    int n = 4;
     for (int i = 0; i < 4; ++i)
-        vertices_.push_back(SDL_Vertex{SDL_FPoint{p[i].x, p[i].y}, c, SDL_FPoint{us[i], vs[i]}});
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+        poly[i] = SDL_Vertex{SDL_FPoint{p[i].x, p[i].y}, c, SDL_FPoint{us[i], vs[i]}};
+
+    // Parts outside the picture are cut off here rather than left to SDL: its software
+    // rasteriser (SDL 2.26) can read past a tall texture when a triangle hangs far over the
+    // right edge. A quad cut by the picture's edges is a convex polygon of up to 8 corners.
+    bool inside = true;
+    for (int i = 0; i < 4; ++i)
+        inside = inside && p[i].x >= 0 && p[i].x <= outW_ && p[i].y >= 0 && p[i].y <= outH_;
+    if (!inside) {
+        auto clip = [&](auto distance) { // keeps the part where distance(v) >= 0
+            SDL_Vertex out[12];
+            int m = 0;
+            for (int i = 0; i < n; ++i) {
+                const SDL_Vertex& a0 = poly[i];
+                const SDL_Vertex& b0 = poly[(i + 1) % n];
+                const float da = distance(a0.position), db = distance(b0.position);
+                if (da >= 0) out[m++] = a0;
+                if ((da >= 0) != (db >= 0)) {
+                    const float t = da / (da - db);
+                    SDL_Vertex v = a0;
+                    v.position = {a0.position.x + t * (b0.position.x - a0.position.x),
+                                  a0.position.y + t * (b0.position.y - a0.position.y)};
+                    v.tex_coord = {a0.tex_coord.x + t * (b0.tex_coord.x - a0.tex_coord.x),
+                                   a0.tex_coord.y + t * (b0.tex_coord.y - a0.tex_coord.y)};
+                    out[m++] = v;
+                }
+            }
+            n = m;
+            std::copy(out, out + m, poly);
+        };
+        const float w = outW_, h = outH_;
+        clip([](SDL_FPoint q) { return q.x; });
+        if (n >= 3) clip([w](SDL_FPoint q) { return w - q.x; });
+        if (n >= 3) clip([](SDL_FPoint q) { return q.y; });
+        if (n >= 3) clip([h](SDL_FPoint q) { return h - q.y; });
+        if (n < 3) return;
+    }
+
+    // An opaque picture drawn without alpha needs no blending at all.
+    bool blends = !(texture && c.a == 255 && textures_.opaque(texture));
+    if (texture && software_ && (c.r & c.g & c.b & c.a) != 255) {
+        const uint32_t tint = uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a;
+        bool wantsCopy = false;
+        SDL_Texture* copy = textures_.findTinted(texture, tint, frame_, wantsCopy);
+        if (!copy && wantsCopy) {
+            flush();
+            copy = textures_.makeTinted(texture, tint);
+        }
+        if (copy) {
+            texture = copy;
+            blends = true;
+            for (int i = 0; i < n; ++i) poly[i].color = SDL_Color{255, 255, 255, 255};
+        }
+    }
+    if (clearPending_) {
+        // The first quad covers the whole output with opaque pixels: clearing first is waste.
+        float x0 = poly[0].position.x, x1 = x0, y0 = poly[0].position.y, y1 = y0;
+        for (int i = 1; i < n; ++i) {
+            x0 = std::min(x0, poly[i].position.x);
+            x1 = std::max(x1, poly[i].position.x);
+            y0 = std::min(y0, poly[i].position.y);
+            y1 = std::max(y1, poly[i].position.y);
+        }
+        const bool covers = !blends && n == 4 && x0 <= 0 && y0 <= 0 && x1 >= outW_ && y1 >= outH_ &&
+                            isUpright(poly);
+        if (covers)
+            clearPending_ = false;
+        else
+            clearIfPending();
+    }
+    if (texture != batchTexture_ || blends != batchBlends_) {
+        flush();
+        batchTexture_ = texture;
+        batchBlends_ = blends;
+    }
+    // A fan from the top-left corner: SDL's software renderer turns a pair of triangles that
+    // share the top-left to bottom-right diagonal of an upright rectangle into a plain copy,
+    // many times faster than filling the two triangles.
+    int first = 0;
+    for (int i = 1; i < n; ++i)
+        if (poly[i].position.x + poly[i].position.y <
+            poly[first].position.x + poly[first].position.y)
+            first = i;
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), poly, poly + n);
+    for (int i = 1; i + 1 < n; ++i) {
+        indices_.push_back(base + first);
+        indices_.push_back(base + (first + i) % n);
+        indices_.push_back(base + (first + i + 1) % n);
+    }
 }
 
 void SdlRenderer::flush() {
     if (vertices_.empty()) return;
+    if (batchTexture_)
+        SDL_SetTextureBlendMode(batchTexture_,
+                                batchBlends_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(),
                        static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
@@ -265,6 +374,8 @@ void SdlRenderer::drawLabel(const Label& label, float alpha) {
 
     const TextLayoutResult& lay = layoutOf(label);
     const std::u16string& text = label.text;
+    const uint32_t rgb = uint32_t(channel(label.color.r)) << 16 |
+                         uint32_t(channel(label.color.g)) << 8 | channel(label.color.b);
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t u = text[i];
         const char16_t next = i + 1 < text.size() ? text[i + 1] : 0;
@@ -298,7 +409,7 @@ void SdlRenderer::drawLabel(const Label& label, float alpha) {
             continue;
         }
 
-        const GlyphAtlas::Glyph g = glyphs_.glyph(label.font, pixelSize, cp);
+        const GlyphAtlas::Glyph g = glyphs_.glyph(label.font, pixelSize, cp, rgb);
         if (!g.page) continue;
         const float x0 = penX + g.left / f, y1 = baseline + g.top / f;
         const float x1 = x0 + g.width / f, y0 = y1 - g.height / f;
@@ -317,7 +428,7 @@ void SdlRenderer::drawLabel(const Label& label, float alpha) {
         }
         const float ps = GlyphAtlas::PAGE_SIZE;
         quad(g.page, out, g.x / ps, g.y / ps, (g.x + g.width) / ps, (g.y + g.height) / ps,
-             label.color.withAlpha(1), a);
+             Color::white(), a);
         ++counts_.glyphs;
     }
 }

@@ -53,6 +53,7 @@ public:
         int labels = 0;
         int glyphs = 0;
         int drawCalls = 0;
+        bool cleared = false; // false when an opaque picture covered the whole output
     };
 
     SdlRenderer(SDL_Renderer* renderer, TextLayout& layout,
@@ -109,8 +110,11 @@ private:
     void quad(SDL_Texture* texture, const Vec2 (&corners)[4], float u0, float v0, float u1,
               float v1, const Color& color, float alpha);
     void flush();
+    void clearIfPending();
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
+    bool clearPending_ = false;
     TextLayout& layout_;
     SdlTextures textures_;
     GlyphAtlas glyphs_;
@@ -124,6 +128,7 @@ private:
     std::unordered_map<const Label*, CachedLayout> layouts_;
 
     SDL_Texture* batchTexture_ = nullptr;
+    bool batchBlends_ = true;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     Counts counts_;

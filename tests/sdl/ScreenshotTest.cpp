@@ -1,0 +1,145 @@
+// Screenshots: the judgement of a picture (coverage and colour count), PNGs written and read
+// back, and the whole offscreen backend drawing a scene and saving it.
+#include "platform/sdl/Screenshot.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Element.h"
+#include "platform/core/MemoryPrefs.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Settings.h"
+#include "platform/core/TextLayout.h"
+#include "platform/core/Visuals.h"
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace marrowby {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+    TempDir() {
+        path = fs::temp_directory_path() /
+               ("marrowby-sdl-shot-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        fs::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+SDL_Surface* flat(int w, int h, uint32_t argb) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, argb);
+    return s;
+}
+
+TEST(Screenshot, AFlatPictureHasNoCoverageAndOneColour) {
+    SDL_Surface* s = flat(40, 30, 0xFF204060);
+    PictureStats st = Screenshot::analyse(s);
+    EXPECT_EQ(st.width, 40);
+    EXPECT_EQ(st.height, 30);
+    EXPECT_DOUBLE_EQ(st.coverage, 0);
+    EXPECT_EQ(st.colours, 1);
+
+    SDL_Rect r{0, 0, 10, 30}; // a quarter in another colour, a pixel in a third
+    SDL_FillRect(s, &r, 0xFFFFFFFF);
+    SDL_Rect dot{20, 10, 1, 1};
+    SDL_FillRect(s, &dot, 0xFF000000);
+    st = Screenshot::analyse(s);
+    EXPECT_NEAR(st.coverage, (300 + 1) / 1200.0, 1e-9);
+    EXPECT_EQ(st.colours, 3);
+    SDL_FreeSurface(s);
+}
+
+TEST(Screenshot, SavedPngReadsBackTheSame) {
+    TempDir dir;
+    SDL_Surface* s = flat(16, 8, 0xFF102030);
+    SDL_Rect r{4, 2, 6, 3};
+    SDL_FillRect(s, &r, 0xFFFF8000);
+    std::string error;
+    const fs::path file = dir.path / "sub" / "shot.png";
+    ASSERT_TRUE(Screenshot::save(s, file, error)) << error;
+    PictureStats back = Screenshot::analyse(file);
+    PictureStats orig = Screenshot::analyse(s);
+    EXPECT_EQ(back.width, 16);
+    EXPECT_DOUBLE_EQ(back.coverage, orig.coverage);
+    EXPECT_EQ(back.colours, orig.colours);
+    SDL_FreeSurface(s);
+
+    EXPECT_EQ(Screenshot::analyse(dir.path / "missing.png").width, 0);
+}
+
+TEST(SdlBackend, OffscreenRunDrawsTheSceneAndWritesANonBlankPng) {
+    TempDir dir;
+    MemoryPrefs prefs;
+    MemoryResources resources;
+    Settings settings = Settings::Defaults();
+    FixedClock clock;
+    TextLayout layout;
+
+    SdlBackend::Options o;
+    o.offscreen = true;
+    o.width = 120;
+    o.height = 160;
+    o.dataFolder = dir.path;
+    std::string error;
+    auto backend = SdlBackend::open(o, resources, layout, error);
+    ASSERT_TRUE(backend) << error;
+    EXPECT_EQ(backend->screen().width(), 120);
+    EXPECT_EQ(backend->screen().height(), 160);
+
+    Engine::Backends b;
+    b.prefs = &prefs;
+    b.resources = &resources;
+    b.settings = &settings;
+    b.clock = &clock;
+    b.textLayout = &layout;
+    b.dataFolder = dir.path;
+    backend->provide(b);
+    {
+        Engine engine(b);
+        backend->attach(engine);
+        Element* panel = Element::create("panel");
+        panel->setSizeDelta({80, 40});
+        panel->addComponent<Image>([](Image& i) { i.color = Color(0.8f, 0.1f, 0.1f); });
+        Element* text = Element::create("text", panel);
+        text->setAnchors({0, 0}, {1, 1});
+        text->setSizeDelta({0, 0});
+        text->addComponent<Label>([](Label& l) {
+            l.text = u"Hi \uE000";
+            l.fontSize = 18;
+            l.hAlign = HAlign::Center;
+            l.vAlign = VAlign::Middle;
+        });
+        ASSERT_TRUE(backend->runFrames(3));
+        EXPECT_EQ(engine.frameCount(), 3);
+        EXPECT_EQ(engine.timeMicros(), 50'000) << "three frames of 1/60 s";
+        EXPECT_EQ(backend->renderer().counts().labels, 1);
+
+        const fs::path file = dir.path / "shot.png";
+        ASSERT_TRUE(backend->screenshot(file, error)) << error;
+        PictureStats st = Screenshot::analyse(file);
+        EXPECT_EQ(st.width, 120);
+        EXPECT_EQ(st.height, 160);
+        EXPECT_NEAR(st.coverage, 80.0 * 40 / (120 * 160), 0.02);
+        EXPECT_GE(st.colours, 10) << "antialiased text brings in-between shades";
+
+        backend->device().quit();
+        EXPECT_FALSE(backend->runFrames(1)) << "quitting ends the run";
+    }
+}
+
+TEST(SdlBackend, NoDisplayMessageSaysHowToRunUnderAVirtualDisplay) {
+    std::string m = SdlBackend::noDisplayMessage("marrowby", "No available video device");
+    EXPECT_NE(m.find("No available video device"), std::string::npos);
+    EXPECT_NE(m.find("xvfb-run -a marrowby"), std::string::npos);
+}
+
+} // namespace
+} // namespace marrowby
