@@ -35,8 +35,7 @@ std::vector<SpritePtr> pictures(int n) {
 }
 } // namespace
 
-// ---- MultiButton
-// ---------------------------------------------------------------------------------
+// ---- MultiButton --------------------------------------------------------------------------------
 
 namespace {
 struct Toggle {
@@ -122,8 +121,7 @@ TEST(MultiButton, CaptionsNameTheStateInWords) {
     EXPECT_EQ(h.prefs().GetInt("prefs_sound", -1), 0);
 }
 
-// ---- StaticImageSelector
-// -------------------------------------------------------------------------
+// ---- StaticImageSelector ------------------------------------------------------------------------
 
 namespace {
 struct Notified : Component, ImageSelectedReceiver {
@@ -213,8 +211,7 @@ TEST(StaticImageSelector, OddRowWidthsBuildWithoutDividingByZero) {
     EXPECT_TRUE(none.h.logged("needs at least one sprite per row"));
 }
 
-// ---- StatusCircle
-// --------------------------------------------------------------------------------
+// ---- StatusCircle -------------------------------------------------------------------------------
 
 TEST(StatusCircle, TintsItsCircleForEachState) {
     Harness h;
@@ -238,8 +235,7 @@ TEST(StatusCircle, TintsItsCircleForEachState) {
     }
 }
 
-// ---- RotationLoop
-// --------------------------------------------------------------------------------
+// ---- RotationLoop -------------------------------------------------------------------------------
 
 TEST(RotationLoop, StepsClockwiseEveryFewFramesAndWrapsAt360) {
     Harness h;
@@ -256,8 +252,7 @@ TEST(RotationLoop, StepsClockwiseEveryFewFramesAndWrapsAt360) {
     EXPECT_EQ(seen, (std::vector<float>{0, 0, 270, 270, 270, 180, 180, 180, 90, 90, 90, 360}));
 }
 
-// ---- WaitIndicator
-// -------------------------------------------------------------------------------
+// ---- WaitIndicator ------------------------------------------------------------------------------
 
 TEST(WaitIndicator, ShowsWhileAnyoneWaitsAndNeverCountsBelowZero) {
     Harness h;
@@ -284,8 +279,7 @@ TEST(WaitIndicator, ShowsWhileAnyoneWaitsAndNeverCountsBelowZero) {
     EXPECT_TRUE(spinner->activeSelf());
 }
 
-// ---- visibility switches
-// -------------------------------------------------------------------------
+// ---- visibility switches ------------------------------------------------------------------------
 
 namespace {
 struct Counter : Component {
@@ -329,8 +323,7 @@ TEST(DisableIfNotApp, KeepsItsElementOnlyInTheNamedApp) {
     }
 }
 
-// ---- BackgroundIdler
-// -----------------------------------------------------------------------------
+// ---- BackgroundIdler ----------------------------------------------------------------------------
 
 TEST(BackgroundIdler, SixtyInFrontFiveBehindAndOneIdlerForTheRun) {
     Harness h;
@@ -362,8 +355,7 @@ TEST(BackgroundIdler, SixtyInFrontFiveBehindAndOneIdlerForTheRun) {
     EXPECT_EQ(h.countLogged("FRAME RATE: 5"), 2) << "one line per focus loss, not one per idler";
 }
 
-// ---- FPSPanel
-// ------------------------------------------------------------------------------------
+// ---- FPSPanel -----------------------------------------------------------------------------------
 
 TEST(FPSPanel, ShowsTheRateInDebugBuildsAndGoesAwayInOthers) {
     for (bool debug : {true, false}) {

@@ -66,8 +66,7 @@ TEST(ApplySafeArea, InsetsTheElementByTheSafeAreaInReferenceUnits) {
     }
 }
 
-// ---- BodySizer
-// -----------------------------------------------------------------------------------
+// ---- BodySizer ----------------------------------------------------------------------------------
 
 TEST(BodySizer, LearnsTheRatioThenSpansTheParentLessItsMargins) {
     Harness h;
@@ -109,8 +108,7 @@ TEST(BodySizer, AnExplicitHeightReplacesTheComputedOne) {
     expectNear(body->sizeDelta(), {576, 50}, "explicit height");
 }
 
-// ---- FixedPosition / FixedScale
-// ------------------------------------------------------------------
+// ---- FixedPosition / FixedScale -----------------------------------------------------------------
 
 TEST(FixedPositionAndScale, PullInAndShrinkOnlyOnScreensNarrowerThanTheTarget) {
     struct Case {
@@ -135,8 +133,7 @@ TEST(FixedPositionAndScale, PullInAndShrinkOnlyOnScreensNarrowerThanTheTarget) {
     }
 }
 
-// ---- ProportionalLayout
-// --------------------------------------------------------------------------
+// ---- ProportionalLayout -------------------------------------------------------------------------
 
 namespace {
 struct Proportional {
@@ -202,8 +199,7 @@ TEST(ProportionalLayout, AnUpsideDownElementKeepsItsOwnRectangleInProportion) {
     }
 }
 
-// ---- SetConditionalTransform
-// ---------------------------------------------------------------------
+// ---- SetConditionalTransform --------------------------------------------------------------------
 
 TEST(SetConditionalTransform, AppliesOnTabletsAlwaysOrNeverAsSet) {
     struct Case {
@@ -279,8 +275,7 @@ TEST(SetConditionalTransform, OffsetsGoToTheEdgeBothAnchorsHangFrom) {
     EXPECT_FLOAT_EQ(e->localPosition().z, 7);
 }
 
-// ---- GridLayoutAdjuster
-// --------------------------------------------------------------------------
+// ---- GridLayoutAdjuster -------------------------------------------------------------------------
 
 TEST(GridLayoutAdjuster, FitsTheCellsInsideTheMarginWhenTheSizeChanges) {
     Harness h;
@@ -302,8 +297,7 @@ TEST(GridLayoutAdjuster, FitsTheCellsInsideTheMarginWhenTheSizeChanges) {
     EXPECT_EQ(layout->cellSize, Vec2(55, 140));
 }
 
-// ---- followers
-// -----------------------------------------------------------------------------------
+// ---- followers ----------------------------------------------------------------------------------
 
 TEST(Followers, TrackTheirTargetsEveryFrame) {
     Harness h;

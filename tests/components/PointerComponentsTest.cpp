@@ -1,6 +1,9 @@
 // The pointer and gesture components driven frame by frame: hold timings, messages to the
 // parent, pans that absorbers block, pinches that clamp (and keep a mirror image mirrored),
 // the slide-down panel, the density-scaled drag threshold and the scroll listener.
+#include "components/AspectRatioKeeper.h"
+#include "components/BasicButton.h"
+#include "components/EventUtil.h"
 #include "components/InputAbsorber.h"
 #include "components/OneFingerGestures.h"
 #include "components/PointerHeldGUI.h"
@@ -8,10 +11,12 @@
 #include "components/ScrollListener.h"
 #include "components/SetDragThreshold.h"
 #include "components/SlidableDown.h"
+#include "components/SlideableAlpha.h"
 #include "components/TwoFingerGestures.h"
 #include "foundation/Util.h"
 #include "platform/core/Visuals.h"
 #include "support/Scene.h"
+#include "ui/Iris.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +26,67 @@
 using namespace marrowby;
 using namespace marrowby::test;
 
-// ---- PointerHeldGUI
-// ------------------------------------------------------------------------------
+// ---- BasicButton
+// ---------------------------------------------------------------------------------
+
+namespace {
+struct Tappable {
+    Harness h;
+    Element* button = box(fullScreen(), "deal", 200, 300, 120, 60);
+    int taps = 0;
+    Tappable() {
+        button->addComponent<BasicButton>(
+            [this](BasicButton& b) { b.action = [this] { ++taps; }; });
+        h.runFrames(1);
+    }
+    // Press at from, move to to over a few frames, release there.
+    void press(Vec2 from, Vec2 to) { h.dragAt(from, to, 3); }
+};
+} // namespace
+
+TEST(BasicButton, ATapThatMovesLessThanFifteenPixelsFires) {
+    struct Case {
+        Vec2 move;
+        bool fires;
+    };
+    const Case cases[] = {{{0, 0}, true},   {{14, 0}, true},  {{0, -14}, true},
+                          {{15, 0}, false}, {{0, 15}, false}, {{11, 11}, false}}; // 15.6 px
+    for (const Case& c : cases) {
+        Tappable t;
+        t.press({230, 320}, Vec2{230, 320} + c.move);
+        EXPECT_EQ(t.taps, c.fires ? 1 : 0) << c.move.x << ", " << c.move.y;
+    }
+}
+
+TEST(BasicButton, NothingFiresWhileADialogIsUp) {
+    Tappable t;
+    Iris::alertVisible = true;
+    t.press({230, 320}, {230, 320});
+    EXPECT_EQ(t.taps, 0);
+    Iris::alertVisible = false;
+    t.press({230, 320}, {230, 320});
+    EXPECT_EQ(t.taps, 1);
+}
+
+TEST(BasicButton, APressLetGoOutsideIsAbandoned) {
+    Tappable t;
+    t.press({230, 320}, {600, 900}); // carried off and released elsewhere
+    // A later press slides in at the far end and is let go near where the first one began:
+    // it moved 78 px over the button, so it is a drag, not the first press completed.
+    t.h.pointerDown({600, 330});
+    t.h.runFrames(1);
+    t.h.pointerMove({310, 330});
+    t.h.runFrames(1);
+    t.h.pointerMove({232, 322});
+    t.h.runFrames(1);
+    t.h.pointerUp();
+    t.h.runFrames(1);
+    EXPECT_EQ(t.taps, 0);
+    t.press({230, 320}, {232, 322});
+    EXPECT_EQ(t.taps, 1);
+}
+
+// ---- PointerHeldGUI -----------------------------------------------------------------------------
 
 namespace {
 struct HeldButton {
@@ -76,8 +140,7 @@ TEST(PointerHeldGUI, AReleaseOffTheElementStillEndsTheHold) {
     EXPECT_EQ(b.fired, (std::vector<int64_t>{0}));
 }
 
-// ---- PointerHeldNonGUI
-// ---------------------------------------------------------------------------
+// ---- PointerHeldNonGUI --------------------------------------------------------------------------
 
 namespace {
 struct Listener : Component, PointerHeldReceiver {
@@ -155,8 +218,7 @@ TEST(PointerHeldNonGUI, AFingerSlidingOntoTheKeyIsTimedFromWhereItArrives) {
     EXPECT_EQ(k.journal, (std::vector<std::string>{"held e 1770"}));
 }
 
-// ---- OneFingerGestures / InputAbsorber
-// -----------------------------------------------------------
+// ---- OneFingerGestures / InputAbsorber ----------------------------------------------------------
 
 namespace {
 struct Pan {
@@ -199,8 +261,7 @@ TEST(OneFingerGestures, PressesOnAnAbsorberOrWithTwoFingersDoNotPan) {
     EXPECT_TRUE(approxEqual(p.picture->position(), {100, 200, 0})) << "two fingers are a pinch";
 }
 
-// ---- TwoFingerGestures
-// ---------------------------------------------------------------------------
+// ---- TwoFingerGestures --------------------------------------------------------------------------
 
 namespace {
 struct Pinch {
@@ -282,8 +343,33 @@ TEST(TwoFingerGestures, TurnsWithTheFingersWhenAllowed) {
     EXPECT_NEAR(p.picture->localScale().x, 1, 1e-4f);
 }
 
-// ---- SlidableDown
-// --------------------------------------------------------------------------------
+TEST(TwoFingerGestures, SwitchesOffAnAspectKeeperAndPinsTheSizeWhereItStands) {
+    Harness h;
+    Element* frame = box(fullScreen(), "frame", 100, 100, 400, 400);
+    Element* picture = Element::create("picture", frame);
+    picture->setAnchors({0, 0}, {1, 1});
+    picture->setOffsetMin({20, 40});
+    picture->setOffsetMax({-20, -40});
+    auto* keeper =
+        picture->addComponent<AspectRatioKeeper>([](AspectRatioKeeper& k) { k.aspectRatio = 2; });
+    picture->addComponent<TwoFingerGestures>();
+    h.runFrames(1);
+    const Rect before = picture->worldRect();
+    EXPECT_FLOAT_EQ(before.width, 360);
+    EXPECT_FLOAT_EQ(before.height, 180) << "the keeper ran before the gestures took over";
+    h.runFrames(1);
+    EXPECT_FALSE(keeper->enabled());
+    EXPECT_EQ(picture->anchorMin(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(picture->anchorMax(), Vec2(0.5f, 0.5f));
+    frame->setSizeDelta({200, 600});
+    h.runFrames(1);
+    const Rect after = picture->worldRect();
+    EXPECT_EQ(after.size(), before.size()) << "no longer stretched by the frame or the keeper";
+    EXPECT_TRUE(approxEqual(after.center(), frame->worldRect().center()))
+        << "hangs from its centre";
+}
+
+// ---- SlidableDown -------------------------------------------------------------------------------
 
 namespace {
 struct Panel {
@@ -379,8 +465,33 @@ TEST(SlidableDown, DragsThatStartOnThePanelLeaveItWhereItIs) {
     EXPECT_FALSE(p.h.logged("CLOSE"));
 }
 
-// ---- SetDragThreshold
-// ----------------------------------------------------------------------------
+// ---- SlideableAlpha / EventUtil -----------------------------------------------------------------
+
+TEST(SlideableAlpha, FadesItsElementAsTheSliderIsDragged) {
+    Harness h;
+    Element* canvas = fullScreen();
+    Element* shade = Element::create("shade", canvas);
+    auto* image = shade->addComponent<Image>();
+    Element* track = box(canvas, "track", 100, 100, 200, 20);
+    auto* slider = track->addComponent<Slider>();
+    auto* fade = shade->addComponent<SlideableAlpha>([&](SlideableAlpha& a) { a.slider = slider; });
+    slider->onValueChanged = [fade](float) { fade->UpdateAlpha(); };
+    h.runFrames(1);
+
+    h.pointerDown({150, 110});
+    h.runFrames(1);
+    EXPECT_TRUE(EventUtil::mouseDown());
+    EXPECT_NEAR(image->color.a, 0.25f, 1e-5f) << "pressed a quarter of the way along";
+    h.pointerMove({400, 110});
+    h.runFrames(1);
+    h.pointerUp();
+    h.runFrames(1);
+    EXPECT_FALSE(EventUtil::mouseDown());
+    EXPECT_FLOAT_EQ(image->color.a, 1) << "dragged past the end: the maximum";
+    EXPECT_EQ(image->color.r, 1) << "only the alpha changes";
+}
+
+// ---- SetDragThreshold ---------------------------------------------------------------------------
 
 TEST(SetDragThreshold, ScalesTheThresholdWithTheScreensDensity) {
     struct Case {
@@ -410,8 +521,7 @@ TEST(SetDragThreshold, WaitsToBeAskedWhenNotRunOnAwake) {
     EXPECT_EQ(h.engine().events().dragThreshold(), 22);
 }
 
-// ---- ScrollListener
-// ------------------------------------------------------------------------------
+// ---- ScrollListener -----------------------------------------------------------------------------
 
 TEST(ScrollListener, FiresOnEveryFrameItLiesMoreThanOneAwayFromItsStart) {
     Harness h;
