@@ -1,0 +1,11 @@
+// The rankings page: an empty page with its close box until its content lands, so the scene
+// history can be walked end to end.
+#include "app/Scenes.h"
+
+namespace marrowby {
+
+void BuildRankingsScene() {
+    BuildPage("Rankings");
+}
+
+} // namespace marrowby

@@ -1,0 +1,26 @@
+// Maps the platform's back key (Escape on a desktop) for its scene: run the scene's own back
+// actions, quit the app, or go back in the scene history. Polled in every frame's update, so a
+// key reported on several frames in a row acts on each of them; one component per scene.
+#pragma once
+
+#include "platform/core/Component.h"
+
+#include <functional>
+#include <vector>
+
+namespace marrowby {
+
+class AndroidBackButton : public Component {
+public:
+    // The bottom scene quits instead of going back.
+    bool quitApplicationOnBack = false;
+    // backEvent replaces going back.
+    bool hasBackEvent = false;
+    // Run in order when hasBackEvent is set.
+    std::vector<std::function<void()>> backEvent;
+
+protected:
+    void update() override;
+};
+
+} // namespace marrowby
