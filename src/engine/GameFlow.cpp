@@ -3,6 +3,7 @@
 #include "engine/Game.h"
 
 #include "engine/GameLogLine.h"
+#include "engine/PlayerStats.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -38,6 +39,7 @@ void Game::NewHand() {
     if (newHandBeingStarted) return;
     newHandBeingStarted = true;
     moneyInHand = raisedPreFlop = reraisedPreFlop = false;
+    PlayerStats::HandPlayed();
     view_->StartRoutine(0.1, GameStep::NewHand0);
 }
 
@@ -272,6 +274,31 @@ void Game::TakeAction0(int amountToPush, bool checkShowing) {
         raise0 = amountToPush - owed;
     else
         call0 = !checkShowing;
+    // Only a table with an engine keeps the user's statistics; simulators playing through this
+    // code on worker threads leave the shared once-per-hand flags alone.
+    if (PlayerStats::Recording()) {
+        // A check counts as a call: AF weighs aggression against every passive action.
+        if (raise0 > 0)
+            PlayerStats::BetOrRaised();
+        else
+            PlayerStats::Called();
+        if (raise0 > 0 && determineActionsStage == PRE_FLOP) {
+            if (!raisedPreFlop) {
+                raisedPreFlop = true;
+                PlayerStats::PreFlopRaiseFirstTimeInHand();
+            }
+            // Facing a raise means the call level is above the big blind, whatever the hero has
+            // already put in: the big blind raising over a min-raise owes just one big blind.
+            if (callLevel > bigBlind && !reraisedPreFlop) {
+                reraisedPreFlop = true;
+                PlayerStats::PreFlopReraiseFirstTimeInHand();
+            }
+        }
+        if (amountToPush > 0 && !moneyInHand) {
+            moneyInHand = true;
+            PlayerStats::PutMoneyInPotFirstTimeInHand();
+        }
+    }
     takeAction(determineActionsStage, 0, {0, 0}, true, false, call0, checkShowing, raise0);
     determineActionsN = nextActivePlayer(determineActionsN);
     if (checkShowing) view_->FadeCheck();
@@ -299,6 +326,12 @@ void Game::HeroJustFolded() {
 void Game::EnableTapToStart() {
     handOver = true;
     if (logging_) Log::line((GameLogLine() << "PLAYER JUST WON: " << playerJustWon).view());
+    if (playerJustWon && PlayerStats::HasOnlineUserName()) {
+        // Points are chips won. After a split pot or a lost side pot the hero gained less than
+        // the opponents put in, and only the gain counts.
+        const int won = std::min(nonHeroChipsOnTable, stacks[0] - heroChipsAtHandStart);
+        if (won > 0) PlayerStats::UpdateUserPoints(won);
+    }
     const bool canContinue = playerJustWon || stacks[0] >= bigBlind0;
     // An opponent who ends the hand below the base big blind leaves at the next deal, so it no
     // longer counts as someone to play against: otherwise the hero would be dealt one more
