@@ -146,13 +146,13 @@ template <typename K, typename V>
     for (auto* node = cache.Head(); node != nullptr; node = node->Next) {
         if (forward.size() > model.items().size())
             return ::testing::AssertionFailure() << "the list is longer than the model";
-        forward.emplace_back(*node->Key, node->Value);
+        forward.emplace_back(node->Key, node->Value);
     }
     std::vector<std::pair<K, V>> backward;
     for (auto* node = cache.Tail(); node != nullptr; node = node->Previous) {
         if (backward.size() > forward.size())
             return ::testing::AssertionFailure() << "the back links form a longer list";
-        backward.emplace_back(*node->Key, node->Value);
+        backward.emplace_back(node->Key, node->Value);
     }
     std::reverse(backward.begin(), backward.end());
     const std::vector<std::pair<K, V>> expected(model.items().begin(), model.items().end());
@@ -201,7 +201,7 @@ template <typename K> void runAgainstModel(int capacity, uint32_t seed) {
 } // namespace
 
 TEST(LRU, BehavesLikeTheObviousModelOverManyOperations) {
-    for (int capacity : {1, 2, 3, 8, 50}) {
+    for (int capacity : {1, 2, 3, 8, 50, 200}) {
         SCOPED_TRACE(capacity);
         runAgainstModel<std::string>(capacity, 1000u + static_cast<uint32_t>(capacity));
         runAgainstModel<int>(capacity, 2000u + static_cast<uint32_t>(capacity));
