@@ -17,13 +17,33 @@ void ApplySafeArea::start() {
         return;
     }
     const Rect safe = screen.safeArea();
-    const float sx = Reference::WIDTH / w;
-    const float sy = Reference::HEIGHT / h;
-    element()->setOffsetMin({safe.x * sx, safe.y * sy});
-    // The upper-right inset is what lies beyond the safe area's far edge; counting the whole
-    // uncovered width would add the lower-left inset a second time on screens with insets on
-    // both sides (a notch at the top and a home bar at the bottom).
-    element()->setOffsetMax({-sx * (w - safe.xMax()), -sy * (h - safe.yMax())});
+    Element& e = *element();
+    const Element* parent = e.parent();
+
+    // The safe area's corners and the parent's rectangle, both in the parent's own units.
+    // Scaling the pixels by 640 / width and 960 / height instead would only be right for a
+    // parent stretched to exactly 640 × 960 units; a canvas keeps its units square, so on a
+    // tall phone that would tuck the top of the layout under the notch.
+    Vec2 lo, hi;
+    Rect pr;
+    if (!parent) {
+        pr = Rect(0, 0, w, h); // a root is laid out in screen pixels
+        lo = safe.min();
+        hi = safe.max();
+    } else if (parent->hasRect()) {
+        pr = parent->rect();
+        lo = parent->inverseTransformPoint({safe.xMin(), safe.yMin(), 0}).xy();
+        hi = parent->inverseTransformPoint({safe.xMax(), safe.yMax(), 0}).xy();
+    } else {
+        Log::line("ApplySafeArea: '" + name() +
+                  "' has a parent without a rectangle; insets taken in reference units");
+        const float sx = Reference::WIDTH / w, sy = Reference::HEIGHT / h;
+        pr = Rect(0, 0, Reference::WIDTH, Reference::HEIGHT);
+        lo = {safe.xMin() * sx, safe.yMin() * sy};
+        hi = {safe.xMax() * sx, safe.yMax() * sy};
+    }
+    e.setOffsetMin(lo - pr.min());
+    e.setOffsetMax(hi - pr.max());
 }
 
 } // namespace marrowby

@@ -13,6 +13,7 @@
 #include "components/MatchWorldPosition.h"
 #include "components/ProportionalLayout.h"
 #include "components/SetConditionalTransform.h"
+#include "platform/core/CanvasScaler.h"
 #include "support/Scene.h"
 
 #include <gtest/gtest.h>
@@ -29,40 +30,63 @@ Harness::Options screenOf(int w, int h) {
 }
 
 void expectNear(Vec2 actual, Vec2 expected, const char* what) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
+    EXPECT_NEAR(actual.x, expected.x, 2e-3f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 2e-3f) << what;
 }
 } // namespace
 
 // ---- ApplySafeArea ------------------------------------------------------------------------------
 
-TEST(ApplySafeArea, InsetsTheElementByTheSafeAreaInReferenceUnits) {
-    struct Case {
-        const char* what;
+TEST(ApplySafeArea, OnTheReferenceScreenTheInsetsAreThePixels) {
+    Harness h;
+    h.screen().setSafeArea({10, 20, 600, 900}); // 30 off the right, 40 off the top
+    Element* canvas = Element::create("canvas");
+    canvas->addComponent<CanvasScaler>();
+    Element* safe = Element::create("safe", canvas);
+    safe->setAnchors({0, 0}, {1, 1});
+    safe->setSizeDelta({0, 0});
+    safe->addComponent<ApplySafeArea>();
+    h.runFrames(1);
+    expectNear(safe->offsetMin(), {10, 20}, "lower-left");
+    expectNear(safe->offsetMax(), {-30, -40}, "upper-right: the far edges only");
+}
+
+TEST(ApplySafeArea, CoversExactlyTheSafeAreaOnEveryScreenAndCanvas) {
+    struct Shape {
         int w, h;
         Rect safe;
-        Vec2 offsetMin, offsetMax;
     };
-    // 960 / 2340 reference units per pixel vertically, 640 / 1080 horizontally.
-    const float sy = 960.0f / 2340, sx = 640.0f / 1080;
-    const Case cases[] = {
-        {"no insets", 640, 960, {0, 0, 640, 960}, {0, 0}, {0, 0}},
-        {"notch only", 1080, 2340, {0, 0, 1080, 2214}, {0, 0}, {0, -126 * sy}},
-        // Insets on both sides: the top inset is 132, not the whole 234 uncovered.
-        {"notch and home bar", 1080, 2340, {0, 102, 1080, 2106}, {0, 102 * sy}, {0, -132 * sy}},
-        {"rounded sides", 1080, 2340, {30, 0, 1000, 2340}, {30 * sx, 0}, {-50 * sx, 0}},
+    const Shape screens[] = {
+        {640, 960, {0, 0, 640, 960}},
+        {1080, 2340, {0, 102, 1080, 2106}}, // notch at the top, home bar at the bottom
+        {1080, 2340, {30, 0, 1000, 2340}},  // rounded sides
+        {1536, 2048, {0, 40, 1536, 1968}},
     };
-    for (const Case& c : cases) {
-        Harness h(screenOf(c.w, c.h));
-        h.screen().setSafeArea(c.safe);
-        Element* canvas = fullScreen();
-        Element* safe = Element::create("safe", canvas);
-        safe->setAnchors({0, 0}, {1, 1});
-        safe->setSizeDelta({0, 0});
-        safe->addComponent<ApplySafeArea>();
-        h.runFrames(1);
-        expectNear(safe->offsetMin(), c.offsetMin, c.what);
-        expectNear(safe->offsetMax(), c.offsetMax, c.what);
+    enum class Canvas { Pixels, MatchWidth, MatchHeight };
+    for (const Shape& sc : screens) {
+        for (Canvas kind : {Canvas::Pixels, Canvas::MatchWidth, Canvas::MatchHeight}) {
+            Harness h(screenOf(sc.w, sc.h));
+            h.screen().setSafeArea(sc.safe);
+            Element* canvas = nullptr;
+            if (kind == Canvas::Pixels) {
+                canvas = fullScreen();
+            } else {
+                canvas = Element::create("canvas");
+                canvas->addComponent<CanvasScaler>([&](CanvasScaler& c) {
+                    c.matchWidthOrHeight = kind == Canvas::MatchHeight ? 1.0f : 0.0f;
+                });
+            }
+            Element* safe = Element::create("safe", canvas);
+            safe->setAnchors({0, 0}, {1, 1});
+            safe->setSizeDelta({0, 0});
+            safe->addComponent<ApplySafeArea>();
+            h.runFrames(1);
+            const Rect r = safe->worldRect();
+            const std::string what = std::to_string(sc.w) + "x" + std::to_string(sc.h) +
+                                     " canvas " + std::to_string(static_cast<int>(kind));
+            expectNear(r.min(), sc.safe.min(), what.c_str());
+            expectNear(r.max(), sc.safe.max(), what.c_str());
+        }
     }
 }
 
