@@ -2,6 +2,7 @@
 
 #include "engine/Game.h"
 #include "engine/Statistics.h"
+#include "engine/training/SeededRandom.h"
 
 #include <algorithm>
 
@@ -18,9 +19,7 @@ BotAction ManiacPlayer::act(const Game& game, int seat) {
     return BotAction::raiseBy(size);
 }
 
-EquityPlayer::EquityPlayer(int64_t seed) : memo_(4096) {
-    rng_.setSeed(seed);
-}
+EquityPlayer::EquityPlayer(int64_t seed) : rng_(seededRandom(seed)), memo_(4096) {}
 
 double EquityPlayer::winChance(const Game& game, int seat) {
     const auto& hole = game.holeCards[static_cast<size_t>(seat)];

@@ -4,6 +4,7 @@
 #include "engine/HandRunner.h"
 #include "engine/OpponentBrain.h"
 #include "engine/Statistics.h"
+#include "engine/training/SeededRandom.h"
 
 #include <algorithm>
 #include <optional>
@@ -58,17 +59,15 @@ class RotationRunner final : public SignalSource {
 public:
     RotationRunner(const DealSetConfig& config, int64_t seed, int rotation,
                    const std::array<TablePlayer, Game::MAX_PLAYERS>& bySeat, OddsCalculator& odds)
-        : config_(config), bySeat_(bySeat), odds_(odds) {
-        deck_.setSeed(seed);
         // The river rule and the skew boosts draw from their own stream, so a rotation's
         // decisions never shift the deals that the other rotations replay.
-        decisions_.setSeed(CryptoUtil::hash64(seed * 8 + rotation + 1));
+        : config_(config), bySeat_(bySeat), odds_(odds), deck_(seededRandom(seed)),
+          decisions_(seededRandom(CryptoUtil::hash64(seed * 8 + rotation + 1))) {
         view_.recordMessages = false;
         for (int s = 1; s < Game::MAX_PLAYERS; ++s)
             if (bySeat_[s].committee) brains_[s].emplace(*bySeat_[s].committee, odds_, decisions_);
         for (auto& b : brains_)
             if (b) b->setLogging(false);
-        (void)rotation;
     }
 
     void run(int hands, DuplicateTable::Tallies& tallies, int rotation,
@@ -260,8 +259,7 @@ DuplicateTable::play(int64_t seed, const std::array<TablePlayer, Game::MAX_PLAYE
     handsPlayed_ = 0;
     // One odds memo for the whole set: the replayed deals ask the same questions, and the
     // answers then agree between rotations as they would at one table.
-    CryptoUtil oddsRandom;
-    oddsRandom.setSeed(CryptoUtil::hash64(seed ^ 0x6f646473));
+    CryptoUtil oddsRandom = seededRandom(CryptoUtil::hash64(seed ^ 0x6f646473));
     OddsCalculator odds(oddsRandom, 8192);
     for (int r = 0; r < DealSetConfig::ROTATIONS; ++r) {
         std::array<TablePlayer, Game::MAX_PLAYERS> bySeat{};
