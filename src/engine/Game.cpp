@@ -18,14 +18,14 @@ int Game::bigBlind0 = 20;
 double Game::FOLD_DELAY = 0.5;
 double Game::TURN_DELAY = 0.5;
 double Game::SHORT_DELAY = 0.5;
-Game* Game::singleton = nullptr;
+thread_local Game* Game::singleton = nullptr;
 thread_local std::recursive_mutex Game::turnLock;
-int Game::playerFoldedCount = 0;
-bool Game::raiseDisabled = false;
-bool Game::foldDisabled = false;
-bool Game::moneyInHand = false;
-bool Game::raisedPreFlop = false;
-bool Game::reraisedPreFlop = false;
+thread_local int Game::playerFoldedCount = 0;
+thread_local bool Game::raiseDisabled = false;
+thread_local bool Game::foldDisabled = false;
+thread_local bool Game::moneyInHand = false;
+thread_local bool Game::raisedPreFlop = false;
+thread_local bool Game::reraisedPreFlop = false;
 bool Game::playingOnline = false;
 
 namespace {

@@ -36,16 +36,18 @@ public:
     // when the hero is next (and between skipped turns).
     static double FOLD_DELAY, TURN_DELAY, SHORT_DELAY;
 
-    // The controller of the open table (the last one started), or null.
-    static Game* singleton;
+    // The controller of the open table (the last one started), or null. This and the per-hand
+    // statics below are per thread: the game has one table on the main thread, and simulators
+    // play many tables on worker threads at once.
+    static thread_local Game* singleton;
     // Marks the sections that must not interleave with a turn change (driver, hero action, new
     // hand, fold watcher). Everything runs on the main thread; re-entrant because the driver
     // calls rule operations that take it again. One per thread, so simulators running tables
     // on worker threads do not serialise on it.
     static thread_local std::recursive_mutex turnLock;
-    static int playerFoldedCount;
-    static bool raiseDisabled, foldDisabled;
-    static bool moneyInHand, raisedPreFlop, reraisedPreFlop;
+    static thread_local int playerFoldedCount;
+    static thread_local bool raiseDisabled, foldDisabled;
+    static thread_local bool moneyInHand, raisedPreFlop, reraisedPreFlop;
     static bool playingOnline;
 
     // The table's own generator: deck shuffles and opponent identities draw from it.
