@@ -116,7 +116,6 @@ public:
 protected:
     void start() override;
     void update() override;
-    void onDestroy() override;
 
 private:
     Routine LateStart();
