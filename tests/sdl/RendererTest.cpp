@@ -302,3 +302,107 @@ TEST(RendererCanvas, ReferenceLayoutCoversAScaledScreen) {
 
 } // namespace
 } // namespace marrowby
+
+namespace marrowby {
+namespace {
+
+// ---- software-renderer shortcuts must not change what is seen ------------------------------
+
+TEST_F(RendererTest, SteadyTintsLookTheSameOnceTheyAreBakedIntoACopy) {
+    sprite("white", {1, 1, 1}, {0, 0, 5})->setLocalScale({2, 2, 1});
+    Element* shadow = sprite("shadow", {0.2f, 0.4f, 0.9f}, {0, 0, 0});
+    shadow->findComponent<WorldSprite>()->color = Color(1, 0.5f, 1, 0.45f);
+    view.frame(); // tinted on the fly
+    const Rgba first = view.pixel(100, 100);
+    EXPECT_EQ(view.renderer().textures().tintedCount(), 0);
+    view.frame();
+    view.frame(); // the same tint again: from a tinted copy now
+    EXPECT_EQ(view.renderer().textures().tintedCount(), 1);
+    EXPECT_TRUE(view.pixel(100, 100).near(first, 2))
+        << first.str() << " vs " << view.pixel(100, 100).str();
+    // A fade changes the tint every frame and is drawn on the fly, never copied.
+    for (int i = 0; i < 10; ++i) {
+        shadow->findComponent<WorldSprite>()->color = Color(1, 0.5f, 1, 0.9f - 0.05f * i);
+        view.frame();
+    }
+    EXPECT_EQ(view.renderer().textures().tintedCount(), 1);
+    const int expected = static_cast<int>(255 - 0.45f * 255 * (1 - 0.2f));
+    EXPECT_NEAR(view.pixel(100, 100).r, expected, 3);
+}
+
+TEST_F(RendererTest, TurnedPictureThatStaysPutIsCopiedFromADrawingOfItself) {
+    auto tex = std::make_shared<Texture>();
+    tex->width = tex->height = 32;
+    for (int y = 0; y < 32; ++y) // four coloured quarters, so a wrong turn would show
+        for (int x = 0; x < 32; ++x)
+            tex->rgba.insert(tex->rgba.end(), {uint8_t(x < 16 ? 255 : 0), uint8_t(y < 16 ? 255 : 0),
+                                               uint8_t(x >= 16 ? 255 : 0), 255});
+    auto s = std::make_shared<Sprite>();
+    s->texture = tex;
+    s->rect = Rect(0, 0, 32, 32);
+    s->pixelsPerUnit = 32;
+    Element* card = Element::create("card");
+    card->addComponent<WorldSprite>([&](WorldSprite& w) {
+        w.sprite = s;
+        w.color = Color(1, 1, 1, 0.8f);
+    });
+    card->setLocalPosition({0.13f, -0.21f, 0});
+    card->setLocalEulerAngles({0, 0, 27});
+    view.frame();
+    EXPECT_EQ(view.renderer().counts().predrawn, 0);
+    std::vector<Rgba> direct;
+    for (int y = 0; y < 200; y += 3)
+        for (int x = 0; x < 200; x += 3) direct.push_back(view.pixel(x, y));
+    view.frame();
+    view.frame();
+    EXPECT_EQ(view.renderer().counts().predrawn, 1);
+    size_t i = 0;
+    int off = 0;
+    for (int y = 0; y < 200; y += 3)
+        for (int x = 0; x < 200; x += 3) off += !view.pixel(x, y).near(direct[i++], 8);
+    EXPECT_EQ(off, 0);
+
+    card->setLocalEulerAngles({0, 0, 28}); // moving again: drawn directly
+    view.frame();
+    EXPECT_EQ(view.renderer().counts().predrawn, 0);
+}
+
+TEST_F(RendererTest, OpaqueCoverSkipsTheClearAndAnythingElseClears) {
+    Element* cover = sprite("cover", {0, 0, 1}, {0, 0, 1});
+    cover->setLocalScale({2.5f, 2.5f, 1});
+    view.frame();
+    EXPECT_FALSE(view.renderer().counts().cleared);
+    EXPECT_TRUE(view.pixel(1, 1).near(BLUE));
+    cover->setLocalScale({1.5f, 2.5f, 1}); // no longer covers the sides
+    view.frame();
+    EXPECT_TRUE(view.renderer().counts().cleared);
+    EXPECT_TRUE(view.pixel(1, 1).near(BLACK));
+}
+
+TEST_F(RendererTest, QuadsHangingOffThePictureAreCutNotCrashedOn) {
+    // Large pictures turned and pushed over every edge; SDL alone can read past a tall texture
+    // when a triangle hangs far over the right edge.
+    SpritePtr tall = solidSprite({1, 0, 0}, 64, 960, 100);
+    Element* e = Element::create("tall");
+    e->addComponent<WorldSprite>([&](WorldSprite& w) { w.sprite = tall; });
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 200; ++i) {
+        e->setLocalPosition({next() * 6 - 3, next() * 6 - 3, 0});
+        e->setLocalEulerAngles({0, 0, next() < 0.3f ? 0 : next() * 360});
+        e->setLocalScale({next() * 8, next() * 2, 1});
+        view.frame();
+    }
+    e->setLocalPosition({1.2f, 0, 0}); // the left 0.2 units show, the rest hangs off the right
+    e->setLocalEulerAngles({0, 0, 0});
+    e->setLocalScale({30, 0.01f, 1});
+    view.frame();
+    EXPECT_TRUE(view.pixel(199, 100).near(RED));
+    EXPECT_TRUE(view.pixel(185, 100).near(RED));
+}
+
+} // namespace
+} // namespace marrowby

@@ -50,6 +50,12 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const Options& o, const Resources& 
             return nullptr;
         }
         b->videoStarted_ = true;
+        // SDL falls back to drivers that show nothing when there is no display server.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+            error = noDisplayMessage(o.program, "SDL found only its '" + driver + "' video driver");
+            return nullptr;
+        }
         int w = o.width, h = o.height;
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h - 40) {
@@ -184,17 +190,16 @@ int SdlBackend::run() {
     if (!engine_) return 1;
     int64_t last = FrameStats::wallMicros();
     while (true) {
-        const int64_t now = FrameStats::wallMicros();
-        const int64_t delta = std::clamp<int64_t>(now - last, 0, MAX_FRAME_MICROS);
-        last = now;
+        const int64_t start = FrameStats::wallMicros();
+        const int64_t delta = std::clamp<int64_t>(start - last, 0, MAX_FRAME_MICROS);
+        last = start;
         if (!step(offscreen() ? 1'000'000 / DEFAULT_FPS : delta)) break;
-        if (!vsync_ && !offscreen()) {
-            const int fps =
-                engine_->targetFrameRate() > 0 ? engine_->targetFrameRate() : DEFAULT_FPS;
-            const int64_t due = now + 1'000'000 / fps;
-            const int64_t left = due - FrameStats::wallMicros();
-            if (left > 0) std::this_thread::sleep_for(std::chrono::microseconds(left));
-        }
+        if (offscreen()) continue;
+        // With vsync the present above already waited for the display; a frame that still
+        // comes back early (no vsync, or a driver that only claims it) waits out the rest.
+        const int fps = engine_->targetFrameRate() > 0 ? engine_->targetFrameRate() : DEFAULT_FPS;
+        const int64_t left = start + 1'000'000 / fps - FrameStats::wallMicros();
+        if (left > 1000) std::this_thread::sleep_for(std::chrono::microseconds(left));
     }
     return 0;
 }

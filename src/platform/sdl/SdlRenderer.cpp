@@ -47,7 +47,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, TextLayout& layout,
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
-SdlRenderer::~SdlRenderer() = default;
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, p] : predrawn_)
+        if (p.copy) SDL_DestroyTexture(p.copy);
+}
 
 Vec2 SdlRenderer::worldToOutput(Vec3 w) const {
     const float ortho = camera.orthographicSize > 0 ? camera.orthographicSize : 1;
@@ -94,6 +97,7 @@ void SdlRenderer::draw(const Engine& engine) {
             ++it;
     }
     textures_.collect(frame_);
+    collectPredrawn();
 }
 
 void SdlRenderer::clearIfPending() {
@@ -189,6 +193,30 @@ void SdlRenderer::quad(SDL_Texture* texture, const Vec2 (&p)[4], float u0, float
             for (int i = 0; i < n; ++i) poly[i].color = SDL_Color{255, 255, 255, 255};
         }
     }
+    if (software_ && texture && inside && !isUpright(poly)) {
+        float x0 = poly[0].position.x, x1 = x0, y0 = poly[0].position.y, y1 = y0;
+        for (int i = 1; i < 4; ++i) {
+            x0 = std::min(x0, poly[i].position.x);
+            x1 = std::max(x1, poly[i].position.x);
+            y0 = std::min(y0, poly[i].position.y);
+            y1 = std::max(y1, poly[i].position.y);
+        }
+        const int bx = static_cast<int>(std::floor(x0)), by = static_cast<int>(std::floor(y0));
+        const int bw = static_cast<int>(std::ceil(x1)) - bx,
+                  bh = static_cast<int>(std::ceil(y1)) - by;
+        if (SDL_Texture* copy = predrawn(texture, poly, bx, by, bw, bh)) {
+            const float fx0 = static_cast<float>(bx), fy0 = static_cast<float>(by);
+            const float fx1 = fx0 + static_cast<float>(bw), fy1 = fy0 + static_cast<float>(bh);
+            const SDL_Color white{255, 255, 255, 255};
+            poly[0] = SDL_Vertex{SDL_FPoint{fx0, fy1}, white, SDL_FPoint{0, 1}};
+            poly[1] = SDL_Vertex{SDL_FPoint{fx0, fy0}, white, SDL_FPoint{0, 0}};
+            poly[2] = SDL_Vertex{SDL_FPoint{fx1, fy0}, white, SDL_FPoint{1, 0}};
+            poly[3] = SDL_Vertex{SDL_FPoint{fx1, fy1}, white, SDL_FPoint{1, 1}};
+            texture = copy;
+            blends = true;
+            ++counts_.predrawn;
+        }
+    }
     if (clearPending_) {
         // The first quad covers the whole output with opaque pixels: clearing first is waste.
         float x0 = poly[0].position.x, x1 = x0, y0 = poly[0].position.y, y1 = y0;
@@ -224,6 +252,72 @@ void SdlRenderer::quad(SDL_Texture* texture, const Vec2 (&p)[4], float u0, float
         indices_.push_back(base + first);
         indices_.push_back(base + (first + i) % n);
         indices_.push_back(base + (first + i + 1) % n);
+    }
+}
+
+SDL_Texture* SdlRenderer::predrawn(SDL_Texture* texture, const SDL_Vertex* q, int x, int y, int w,
+                                   int h) {
+    const int64_t pixels = static_cast<int64_t>(w) * h;
+    if (w <= 0 || h <= 0 || pixels > PREDRAWN_BUDGET_PIXELS / 8) return nullptr;
+    // The same picture, tint and shape at the same place within whole pixels.
+    std::vector<int64_t> key;
+    key.reserve(24);
+    key.push_back(static_cast<int64_t>(reinterpret_cast<uintptr_t>(texture)));
+    key.push_back(x);
+    key.push_back(y);
+    for (int i = 0; i < 4; ++i) {
+        key.push_back(std::lround((q[i].position.x - static_cast<float>(x)) * 16));
+        key.push_back(std::lround((q[i].position.y - static_cast<float>(y)) * 16));
+        key.push_back(std::lround(q[i].tex_coord.x * 65536));
+        key.push_back(std::lround(q[i].tex_coord.y * 65536));
+        key.push_back(int64_t(q[i].color.r) << 24 | int64_t(q[i].color.g) << 16 |
+                      int64_t(q[i].color.b) << 8 | q[i].color.a);
+    }
+    Predrawn& p = predrawn_[key];
+    if (p.lastFrame != frame_) {
+        p.streak = p.lastFrame == frame_ - 1 ? p.streak + 1 : 1;
+        p.lastFrame = frame_;
+    }
+    if (p.copy || p.streak < 2 || predrawnPixels_ + pixels > PREDRAWN_BUDGET_PIXELS) return p.copy;
+
+    flush(); // the render target changes below
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!copy) return nullptr;
+    SDL_Texture* previousTarget = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, copy);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i] = q[i];
+        v[i].position.x -= static_cast<float>(x);
+        v[i].position.y -= static_cast<float>(y);
+    }
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    // Without blending the triangles write the picture's own pixels, alpha and all.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(renderer_, texture, v, 4, idx, 6);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, previousTarget);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
+    p.copy = copy;
+    p.pixels = pixels;
+    predrawnPixels_ += pixels;
+    return copy;
+}
+
+void SdlRenderer::collectPredrawn() {
+    for (auto it = predrawn_.begin(); it != predrawn_.end();) {
+        // Kept one frame after it was last drawn, so a picture that stopped moving is copied.
+        if (frame_ - it->second.lastFrame > 1) {
+            if (it->second.copy) SDL_DestroyTexture(it->second.copy);
+            predrawnPixels_ -= it->second.pixels;
+            it = predrawn_.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 

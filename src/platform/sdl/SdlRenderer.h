@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -53,6 +54,7 @@ public:
         int labels = 0;
         int glyphs = 0;
         int drawCalls = 0;
+        int predrawn = 0;     // turned quads copied from a texture drawn earlier
         bool cleared = false; // false when an opaque picture covered the whole output
     };
 
@@ -111,6 +113,9 @@ private:
               float v1, const Color& color, float alpha);
     void flush();
     void clearIfPending();
+    // A turned quad drawn before into a texture of its own, to be copied upright, or nullptr.
+    SDL_Texture* predrawn(SDL_Texture* texture, const SDL_Vertex* quad, int x, int y, int w, int h);
+    void collectPredrawn();
 
     SDL_Renderer* renderer_;
     bool software_ = false;
@@ -126,6 +131,19 @@ private:
     std::vector<WorldItem> world_;
     std::vector<UiItem> ui_;
     std::unordered_map<const Label*, CachedLayout> layouts_;
+
+    // Software renderers fill turned triangles slowly (about 25 ns a pixel) but copy upright
+    // pictures fast, so a turned quad that stays put for two frames is drawn once into a
+    // texture of its own and copied from then on.
+    struct Predrawn {
+        SDL_Texture* copy = nullptr;
+        int64_t lastFrame = -10;
+        int streak = 0;
+        int64_t pixels = 0;
+    };
+    std::map<std::vector<int64_t>, Predrawn> predrawn_;
+    int64_t predrawnPixels_ = 0;
+    static constexpr int64_t PREDRAWN_BUDGET_PIXELS = 2 << 20;
 
     SDL_Texture* batchTexture_ = nullptr;
     bool batchBlends_ = true;
