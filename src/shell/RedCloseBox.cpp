@@ -5,6 +5,7 @@
 #include "platform/core/Statics.h"
 #include "platform/core/Visuals.h"
 #include "shell/SceneStack.h"
+#include "table/PersistentSound.h"
 #include "ui/Pictures.h"
 
 namespace marrowby {
@@ -29,6 +30,14 @@ void RedCloseBox::Close() {
     SceneStack::PopTopScene();
 }
 
+void RedCloseBox::PressSound() {
+    PersistentSound::ClickPress();
+}
+
+void RedCloseBox::ReleaseSound() {
+    PersistentSound::ClickRelease();
+}
+
 Element* RedCloseBox::Create(Element* page) {
     Element* box = Element::create("RedCloseBox", page);
     box->setAnchors({1, 1}, {1, 1});
@@ -37,6 +46,8 @@ Element* RedCloseBox::Create(Element* page) {
     box->setAnchoredPosition({-16, -16});
     box->addComponent<Image>([](Image& i) { i.sprite = Pictures::Get("red_close_box"); });
     box->addComponent<RedCloseBox>();
+    Util::AddEventTriggerListener(box, PointerEventKind::Down, [] { PressSound(); });
+    Util::AddEventTriggerListener(box, PointerEventKind::Up, [] { ReleaseSound(); });
     Util::AddEventTriggerListener(box, PointerEventKind::Click, [] { Close(); });
     return box;
 }

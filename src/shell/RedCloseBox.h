@@ -17,9 +17,12 @@ public:
 
     // Bound to the box's tap.
     static void Close();
+    // Bound to the box's press and release: the interface clicks.
+    static void PressSound();
+    static void ReleaseSound();
 
     // A close box in the top-right corner of a page (an interface element in reference
-    // units), wired to Close.
+    // units), wired to Close and to the clicks.
     static Element* Create(Element* page);
 
 protected:

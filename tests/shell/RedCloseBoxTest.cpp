@@ -1,7 +1,9 @@
-// Close boxes: a tap goes back in the history, and the count of boxes shown follows showing,
-// hiding and the scene that takes its box away.
+// Close boxes: a tap clicks and goes back in the history, and the count of boxes shown follows
+// showing, hiding and the scene that takes its box away.
 #include "shell/RedCloseBox.h"
+#include "platform/core/SoundPlayer.h"
 #include "support/ShellScenes.h"
+#include "table/PersistentSound.h"
 
 #include <gtest/gtest.h>
 
@@ -40,4 +42,37 @@ TEST(RedCloseBox, ATapGoesBackAndTheCountFollowsTheBoxesShown) {
     h.runFrames(1);
     EXPECT_EQ(scenes.active(), "Lobby");
     EXPECT_EQ(RedCloseBox::numCloseBoxesEnabled, 0);
+}
+
+TEST(RedCloseBox, PressAndReleaseClickUnlessTheSoundIsOff) {
+    Harness h;
+    ShellScenes scenes(h);
+    scenes.start();
+    Element* sounds = Element::create("Sounds");
+    auto player = [&](const char* clip) {
+        return Element::create(clip, sounds)->addComponent<SoundPlayer>([&](SoundPlayer& p) {
+            p.clip = AudioClip(clip);
+        });
+    };
+    SoundPlayer* press = player("click_press");
+    SoundPlayer* release = player("click_release");
+    sounds->addComponent<PersistentSound>([&](PersistentSound& s) {
+        s.clickPress = press;
+        s.clickRelease = release;
+    });
+    h.runFrames(1); // it takes its place, and survives scene loads, from its first frame
+    SceneStack::PushScene("Cashier");
+    h.runFrames(1);
+
+    ASSERT_TRUE(h.tap(*scenes.page()->findChild("RedCloseBox")));
+    EXPECT_EQ(h.audio().playedNames(), (std::vector<std::string>{"click_press", "click_release"}));
+    h.runFrames(1);
+    EXPECT_EQ(scenes.active(), "Lobby");
+
+    h.audio().clear();
+    h.prefs().SetInt("prefs_sound", 1);
+    SceneStack::PushScene("Cashier");
+    h.runFrames(1);
+    ASSERT_TRUE(h.tap(*scenes.page()->findChild("RedCloseBox")));
+    EXPECT_TRUE(h.audio().playedNames().empty());
 }
