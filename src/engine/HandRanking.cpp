@@ -9,6 +9,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <mutex>
 #include <string_view>
 
 namespace marrowby {
@@ -17,6 +18,10 @@ std::unique_ptr<LRU<std::string, int>> HandRanking::bestCache;
 
 namespace {
 constexpr int kBestCacheCapacity = 100000;
+
+// Simulators and the trainer play tables on worker threads; the one shared cache must not be
+// torn by two of them at once. Uncontended, the lock costs far less than the lookup.
+std::mutex bestCacheLock;
 
 // True when the n cards are real cards, no two alike. The tables assume this; anything else
 // (a 0 for a missing card, a repeated card) takes the reference path, which handles it.
@@ -32,10 +37,16 @@ bool distinctRealCards(const int* cards, int n) {
 } // namespace
 
 void HandRanking::init() {
-    static bool registered = Statics::add([] { bestCache.reset(); });
+    static bool registered = Statics::add([] {
+        const std::lock_guard<std::mutex> lock(bestCacheLock);
+        bestCache.reset();
+    });
     (void)registered;
-    // Called whenever the lobby or a table starts; the cache lives for the whole run.
-    if (!bestCache) bestCache = std::make_unique<LRU<std::string, int>>(kBestCacheCapacity);
+    {
+        // Called whenever the lobby or a table starts; the cache lives for the whole run.
+        const std::lock_guard<std::mutex> lock(bestCacheLock);
+        if (!bestCache) bestCache = std::make_unique<LRU<std::string, int>>(kBestCacheCapacity);
+    }
     // Builds the lookup tables now rather than in the middle of the first hand.
     HandRankingTables::get();
 }
@@ -87,7 +98,6 @@ int HandRanking::findBestHandRank(const int* holeCards, const int* publicCards) 
                           publicCards[2], publicCards[3], publicCards[4]};
     // Odd cards get the reference's answer, computed the slow way and never cached.
     if (!distinctRealCards(cards, 7)) return HandRankingReference::bestOfSeven(cards);
-    if (!bestCache) return evaluate7(cards);
 
     // Seven numbers of at most 11 characters each and six separators.
     char buffer[7 * 12];
@@ -99,9 +109,15 @@ int HandRanking::findBestHandRank(const int* holeCards, const int* publicCards) 
     const std::string_view key(buffer, static_cast<size_t>(end - buffer));
 
     int value = 0;
-    if (bestCache->TryGetValue(key, value)) return value;
+    {
+        const std::lock_guard<std::mutex> lock(bestCacheLock);
+        // Before init() there is no cache to use; the value is simply computed.
+        if (!bestCache) return evaluate7(cards);
+        if (bestCache->TryGetValue(key, value)) return value;
+    }
     value = evaluate7(cards);
-    bestCache->Put(std::string(key), value);
+    const std::lock_guard<std::mutex> lock(bestCacheLock);
+    if (bestCache) bestCache->Put(key, value);
     return value;
 }
 

@@ -47,8 +47,9 @@ public:
     LRU(const LRU&) = delete;
     LRU& operator=(const LRU&) = delete;
 
-    // Inserts or replaces; the entry becomes the most recently used.
-    void Put(const TKey& key, TValue value) {
+    // Inserts or replaces; the entry becomes the most recently used. K is TKey, or for string
+    // keys anything a std::string_view can be made from (copied into the node only on insert).
+    template <typename K = TKey> void Put(const K& key, TValue value) {
         if (capacity == 0) return;
         const uint32_t h = hashOf(key);
         if (Node* found = find(key, h)) {
@@ -66,7 +67,10 @@ public:
         } else {
             node = newNode();
         }
-        node->Key = key;
+        if constexpr (std::is_same_v<TKey, std::string>)
+            node->Key.assign(std::string_view(key));
+        else
+            node->Key = key;
         node->Value = std::move(value);
         node->hash = h;
         insertSlot(node);

@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace marrowby;
@@ -309,6 +311,26 @@ TEST_F(FindBestHandRank, SwappedHoleCardsMakeANewKeyWithTheSameValue) {
     int cached = 0;
     EXPECT_TRUE(H::bestCache->TryGetValue(std::string("194_210_178_162_144_65_83"), cached));
     EXPECT_EQ(cached, first);
+}
+
+// Simulators play tables on worker threads, all sharing the one cache.
+TEST_F(FindBestHandRank, ServesSeveralThreadsAtOnce) {
+    const std::vector<int> hands = randomHands(20000, 7, 44);
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&hands, &mismatches, t] {
+            // Each thread walks the same hands from a different start, so hits and misses mix.
+            const size_t count = hands.size() / 7;
+            for (size_t n = 0; n < count; ++n) {
+                const int* hand = &hands[((n + static_cast<size_t>(t) * 5000) % count) * 7];
+                if (H::findBestHandRank(hand, hand + 2) != H::evaluate7(hand)) ++mismatches;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(mismatches.load(), 0);
+    EXPECT_EQ(H::bestCache->Count(), 20000);
 }
 
 TEST(HandRankingWithoutInit, FindBestHandRankComputesWithoutACache) {
