@@ -111,7 +111,7 @@ int trainCommand(CliArgs args, CliIo& io) {
     static constexpr std::string_view valued[] = {
         "--seed",  "--generations", "--population", "--hidden",  "--survivors",
         "--deals", "--hands",       "--hall",       "--threads", "--max-minutes",
-        "--out",   "--checkpoint",  "--assets"};
+        "--out",   "--checkpoint",  "--assets",     "--field"};
     static constexpr std::string_view bare[] = {"--resume"};
     const Parsed p = parseOptions(args, valued, bare);
     if (!p.error.empty()) return bad(io, "train", p.error);
@@ -146,6 +146,14 @@ int trainCommand(CliArgs args, CliIo& io) {
     c.dealSets = static_cast<int>(deals);
     c.handsPerRotation = static_cast<int>(hands);
     c.hallOfFame = static_cast<int>(hall);
+    if (auto it = p.values.find("--field"); it != p.values.end()) {
+        if (it->second == "mixed")
+            c.field = TrainerConfig::MIXED;
+        else if (it->second == "equity")
+            c.field = TrainerConfig::EQUITY;
+        else
+            return bad(io, "train", "--field is mixed or equity, not '" + it->second + "'");
+    }
 
     TrainerState state;
     if (p.flags.count("--resume")) {
@@ -159,8 +167,9 @@ int trainCommand(CliArgs args, CliIo& io) {
         auto loaded = Trainer::loadCheckpoint(*bytes, &error);
         if (!loaded) return bad(io, "train", "checkpoint '" + checkpoint + "' refused: " + error);
         state = std::move(*loaded);
-        // The run's settings are the checkpoint's; only its length may change.
+        // The run's settings are the checkpoint's; only its length and its field may change.
         if (p.values.count("--generations")) state.config.generations = c.generations;
+        if (p.values.count("--field")) state.config.field = c.field;
         io.out("resuming at generation " + std::to_string(state.generation) + " of " +
                std::to_string(state.config.generations) + " from " + checkpoint + "\n");
     } else {
@@ -248,7 +257,7 @@ CliSubcommand trainSubcommand() {
     return {"train",
             "[--seed S] [--generations G] [--population P] [--hidden H] [--survivors K] "
             "[--deals D] [--hands N] [--hall N] [--threads T] [--max-minutes M] [--out FILE] "
-            "[--checkpoint FILE] [--resume] [--assets DIR]",
+            "[--checkpoint FILE] [--resume] [--field mixed|equity] [--assets DIR]",
             "evolve the opponents' networks and write population_10_best", &trainCommand};
 }
 

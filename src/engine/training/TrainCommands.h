@@ -2,7 +2,7 @@
 //
 //   train [--seed S] [--generations G] [--population P] [--hidden H] [--survivors K]
 //         [--deals D] [--hands N] [--hall N] [--threads T] [--max-minutes M]
-//         [--out FILE] [--checkpoint FILE] [--resume] [--assets DIR]
+//         [--out FILE] [--checkpoint FILE] [--resume] [--field mixed|equity] [--assets DIR]
 //   strength [--hands N] [--seed S] [--population FILE] [--threads T] [--assets DIR]
 //
 // Bad arguments give one line on the error stream and exit status 2.

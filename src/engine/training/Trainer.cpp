@@ -98,9 +98,11 @@ std::vector<double> Trainer::evaluate(const TrainerState& state,
         const int m = u / sets;
         const int d = u % sets;
         const int64_t seed = dealSeed(generationSeed, d);
-        auto hero = makeBaseline(kFieldCycle[d % kCycle], CryptoUtil::hash64(seed ^ 1));
-        auto other = makeBaseline(kFieldCycle[(d + 3) % kCycle], CryptoUtil::hash64(seed ^ 2));
-        auto third = makeBaseline(kFieldCycle[(d + 1) % kCycle], CryptoUtil::hash64(seed ^ 3));
+        const bool mixed = c.field != TrainerConfig::EQUITY;
+        auto kind = [&](int k) { return mixed ? kFieldCycle[k % kCycle] : Baseline::Equity; };
+        auto hero = makeBaseline(kind(d), CryptoUtil::hash64(seed ^ 1));
+        auto other = makeBaseline(kind(d + 3), CryptoUtil::hash64(seed ^ 2));
+        auto third = makeBaseline(kind(d + 1), CryptoUtil::hash64(seed ^ 3));
         const PopulationNN* member = members[static_cast<size_t>(m)];
         std::array<TablePlayer, Game::MAX_PLAYERS> players{};
         players[0] = {hero.get(), nullptr, 1};
@@ -172,11 +174,11 @@ PopulationNN Trainer::best(const TrainerState& state) {
 std::vector<uint8_t> Trainer::saveCheckpoint(const TrainerState& s) {
     Message m;
     for (char ch : std::string_view("MBTC")) m.writeByte(ch);
-    m.write4Bytes(1);
+    m.write4Bytes(2);
     const TrainerConfig& c = s.config;
     m.write8Bytes(c.seed);
     for (int v : {c.populationSize, c.numHidden, c.survivors, c.generations, c.dealSets,
-                  c.handsPerRotation, c.hallOfFame})
+                  c.handsPerRotation, c.hallOfFame, c.field})
         m.write4Bytes(v);
     m.write4Bytes(s.generation);
     writeMembers(m, s.population);
@@ -197,7 +199,8 @@ std::optional<TrainerState> Trainer::loadCheckpoint(std::span<const uint8_t> byt
         std::string magic;
         for (int i = 0; i < 4; ++i) magic += static_cast<char>(m.readByte());
         if (magic != "MBTC") return fail("not a training checkpoint");
-        if (const int version = m.read4Bytes(); version != 1)
+        const int version = m.read4Bytes();
+        if (version != 1 && version != 2)
             return fail("unknown checkpoint version " + std::to_string(version));
         TrainerState s;
         TrainerConfig& c = s.config;
@@ -205,6 +208,9 @@ std::optional<TrainerState> Trainer::loadCheckpoint(std::span<const uint8_t> byt
         for (int* v : {&c.populationSize, &c.numHidden, &c.survivors, &c.generations, &c.dealSets,
                        &c.handsPerRotation, &c.hallOfFame})
             *v = m.read4Bytes();
+        c.field = version >= 2 ? m.read4Bytes() : TrainerConfig::MIXED;
+        if (c.field != TrainerConfig::MIXED && c.field != TrainerConfig::EQUITY)
+            return fail("unknown field " + std::to_string(c.field));
         s.generation = m.read4Bytes();
         std::string why;
         auto population = readMembers(m, &why);

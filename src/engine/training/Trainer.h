@@ -31,7 +31,11 @@ struct TrainerConfig {
     int dealSets = 24;    // per member per generation
     int handsPerRotation = 20;
     int hallOfFame = 6; // earlier champions kept for the field
-    int threads = 0;    // 0: every core
+    // The baselines at the table: every kind in turn (the equity bot most often), or only the
+    // equity bot, the one a polished committee still has to beat by a margin.
+    enum Field { MIXED = 0, EQUITY = 1 };
+    int field = MIXED;
+    int threads = 0; // 0: every core
 
     bool operator==(const TrainerConfig&) const = default;
 };
@@ -73,8 +77,9 @@ public:
                                         const std::vector<const PopulationNN*>& members,
                                         int64_t generationSeed, int64_t* hands = nullptr);
 
-    // The checkpoint format: "MBTC", version, the settings, the generation count, the
-    // population and the hall of fame in the population format, and the fitness history.
+    // The checkpoint format: "MBTC", version (2; version 1 had no field), the settings, the
+    // generation count, the population and the hall of fame in the population format, and the
+    // fitness history.
     static std::vector<uint8_t> saveCheckpoint(const TrainerState& state);
     // None (and the reason in *error) when the bytes are not a whole checkpoint.
     static std::optional<TrainerState> loadCheckpoint(std::span<const uint8_t> bytes,

@@ -74,6 +74,7 @@ TEST(TrainCommands, BadArgumentsGiveOneLineAndStatusTwo) {
         {&trainCommand, {"--bogus"}},
         {&trainCommand, {"--population", "4", "--survivors", "4"}},
         {&trainCommand, {"--deals", "3", "--deals", "4"}},
+        {&trainCommand, {"--field", "tight"}},
         {&trainCommand, {"--resume", "--checkpoint", "/nonexistent/dir/train.checkpoint"}},
         {&strengthCommand, {"--hands", "0"}},
         {&strengthCommand, {"--hands", "12x"}},
