@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace marrowby {
 namespace {
@@ -365,6 +366,49 @@ TEST_F(RendererTest, TurnedPictureThatStaysPutIsCopiedFromADrawingOfItself) {
     card->setLocalEulerAngles({0, 0, 28}); // moving again: drawn directly
     view.frame();
     EXPECT_EQ(view.renderer().counts().predrawn, 0);
+}
+
+TEST_F(RendererTest, TurnedAndMirroredPicturesKeepTheirOrientation) {
+    auto tex = std::make_shared<Texture>();
+    tex->width = tex->height = 32;
+    for (int y = 0; y < 32; ++y) // yellow, cyan over red, blue
+        for (int x = 0; x < 32; ++x)
+            tex->rgba.insert(tex->rgba.end(), {uint8_t(x < 16 ? 255 : 0), uint8_t(y < 16 ? 255 : 0),
+                                               uint8_t(x >= 16 ? 255 : 0), 255});
+    auto s = std::make_shared<Sprite>();
+    s->texture = tex;
+    s->rect = Rect(0, 0, 32, 32);
+    s->pixelsPerUnit = 32;
+    Element* e = Element::create("quarters");
+    auto* ws = e->addComponent<WorldSprite>([&](WorldSprite& w) { w.sprite = s; });
+    const Rgba Y{255, 255, 0, 255}, C{0, 255, 255, 255}, R{255, 0, 0, 255}, B{0, 0, 255, 255};
+    // Where the quarters land: at quarter turns the picture stays upright; at 45 degrees the
+    // quarters sit left, top, bottom and right of the centre.
+    struct Case {
+        float degrees;
+        bool flipX;
+        Rgba at[4];
+    };
+    const int square[4][2] = {{75, 75}, {125, 75}, {75, 125}, {125, 125}};
+    const int diamond[4][2] = {{65, 100}, {100, 65}, {100, 135}, {135, 100}};
+    for (Case c : {Case{90, false, {C, B, Y, R}}, Case{90, true, {Y, R, C, B}},
+                   Case{-90, false, {R, Y, B, C}}, Case{180, false, {B, R, C, Y}},
+                   Case{45, false, {Y, C, R, B}}, Case{45, true, {C, Y, B, R}},
+                   Case{-135, false, {B, R, C, Y}}}) {
+        ws->flipX = c.flipX;
+        e->setLocalEulerAngles({0, 0, c.degrees});
+        const bool quarter = std::fmod(std::fabs(c.degrees), 90.0f) == 0;
+        for (int f = 0; f < 3; ++f) { // moving on the first frame, copied on the third
+            view.frame();
+            for (int k = 0; k < 4; ++k) {
+                const int x = quarter ? square[k][0] : diamond[k][0];
+                const int y = quarter ? square[k][1] : diamond[k][1];
+                EXPECT_TRUE(view.pixel(x, y).near(c.at[k], 40))
+                    << c.degrees << (c.flipX ? " mirrored" : "") << " frame " << f << " at " << x
+                    << "," << y << ": " << view.pixel(x, y).str();
+            }
+        }
+    }
 }
 
 TEST_F(RendererTest, OpaqueCoverSkipsTheClearAndAnythingElseClears) {

@@ -4,6 +4,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Element.h"
 #include "platform/core/MemoryPrefs.h"
+#include "platform/core/PointerEvents.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Settings.h"
 #include "platform/core/TextLayout.h"
@@ -133,6 +134,82 @@ TEST(SdlBackend, OffscreenRunDrawsTheSceneAndWritesANonBlankPng) {
         backend->device().quit();
         EXPECT_FALSE(backend->runFrames(1)) << "quitting ends the run";
     }
+}
+
+// Counts what the backend's events did to it.
+class Watcher : public Component, public PointerClickHandler {
+public:
+    int clicks = 0, focusLost = 0;
+    void onPointerClick(const PointerEvent&) override { ++clicks; }
+
+protected:
+    void onFocus(bool focused) override { focusLost += !focused; }
+};
+
+TEST(SdlBackend, QueuedSdlEventsReachTheSceneThroughTheFrameLoop) {
+    TempDir dir;
+    MemoryPrefs prefs;
+    MemoryResources resources;
+    Settings settings = Settings::Defaults();
+    FixedClock clock;
+    TextLayout layout;
+    SdlBackend::Options o;
+    o.offscreen = true;
+    o.width = 100;
+    o.height = 100;
+    o.dataFolder = dir.path;
+    std::string error;
+    auto backend = SdlBackend::open(o, resources, layout, error);
+    ASSERT_TRUE(backend) << error;
+    Engine::Backends b;
+    b.prefs = &prefs;
+    b.resources = &resources;
+    b.settings = &settings;
+    b.clock = &clock;
+    b.textLayout = &layout;
+    b.dataFolder = dir.path;
+    backend->provide(b);
+    Engine engine(b);
+    backend->attach(engine);
+    Element* button = Element::create("button"); // the lower-left quarter of the screen
+    button->setAnchors({0, 0}, {0, 0});
+    button->setPivot({0, 0});
+    button->setSizeDelta({50, 50});
+    button->addComponent<Image>();
+    auto* w = button->addComponent<Watcher>();
+    ASSERT_TRUE(backend->runFrames(1));
+
+    auto push = [](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    };
+    push(SDL_MOUSEBUTTONDOWN, 20, 80); // 20 from the left, 80 from the top
+    ASSERT_TRUE(backend->runFrames(1));
+    push(SDL_MOUSEBUTTONUP, 21, 81);
+    ASSERT_TRUE(backend->runFrames(1));
+    EXPECT_EQ(w->clicks, 1);
+    push(SDL_MOUSEBUTTONDOWN, 80, 20); // outside the button
+    ASSERT_TRUE(backend->runFrames(1));
+    push(SDL_MOUSEBUTTONUP, 80, 20);
+    ASSERT_TRUE(backend->runFrames(1));
+    EXPECT_EQ(w->clicks, 1);
+
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&focus);
+    ASSERT_TRUE(backend->runFrames(1));
+    EXPECT_EQ(w->focusLost, 1);
+    EXPECT_FALSE(engine.focused());
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(backend->runFrames(1)) << "closing the window ends the run";
 }
 
 TEST(SdlBackend, NoDisplayMessageSaysHowToRunUnderAVirtualDisplay) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace marrowby {
 
@@ -215,6 +216,12 @@ void SdlRenderer::quad(SDL_Texture* texture, const Vec2 (&p)[4], float u0, float
             texture = copy;
             blends = true;
             ++counts_.predrawn;
+        } else {
+            // Moving: SDL's software triangles sample the nearest texel and leave the edges
+            // jagged; its rotation of a whole picture is smoothed, and costs about the same.
+            flush();
+            clearIfPending();
+            if (drawTurnedRect(texture, poly, 0, 0, blends)) return;
         }
     }
     if (clearPending_) {
@@ -294,10 +301,12 @@ SDL_Texture* SdlRenderer::predrawn(SDL_Texture* texture, const SDL_Vertex* q, in
         v[i].position.x -= static_cast<float>(x);
         v[i].position.y -= static_cast<float>(y);
     }
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    // Without blending the triangles write the picture's own pixels, alpha and all.
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(renderer_, texture, v, 4, idx, 6);
+    // Without blending the picture's own pixels are written, alpha and all.
+    if (!drawTurnedRect(texture, q, static_cast<float>(x), static_cast<float>(y), false)) {
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(renderer_, texture, v, 4, idx, 6);
+    }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(renderer_, previousTarget);
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
@@ -306,6 +315,47 @@ SDL_Texture* SdlRenderer::predrawn(SDL_Texture* texture, const SDL_Vertex* q, in
     p.pixels = pixels;
     predrawnPixels_ += pixels;
     return copy;
+}
+
+bool SdlRenderer::drawTurnedRect(SDL_Texture* texture, const SDL_Vertex* q, float dx, float dy,
+                                 bool blend) {
+    // Corners: lower-left, upper-left, upper-right, lower-right of the picture.
+    const SDL_FPoint ul = q[1].position, ur = q[2].position, ll = q[0].position, lr = q[3].position;
+    const float ex = ur.x - ul.x, ey = ur.y - ul.y; // along the picture's top edge
+    const float fx = ll.x - ul.x, fy = ll.y - ul.y; // down its left edge
+    const float w = std::hypot(ex, ey), h = std::hypot(fx, fy);
+    if (w < 0.5f || h < 0.5f) return false;
+    // A rectangle: right angles, and the fourth corner where the other three put it.
+    if (std::fabs(ex * fx + ey * fy) > 1e-3f * w * h) return false;
+    if (std::fabs(ul.x + ex + fx - lr.x) > 0.01f || std::fabs(ul.y + ey + fy - lr.y) > 0.01f)
+        return false;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    const float u0 = q[1].tex_coord.x, u1 = q[2].tex_coord.x;
+    const float v0 = q[1].tex_coord.y, v1 = q[0].tex_coord.y;
+    SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1) * static_cast<float>(tw))),
+                 static_cast<int>(std::lround(std::min(v0, v1) * static_cast<float>(th))),
+                 static_cast<int>(std::lround(std::fabs(u1 - u0) * static_cast<float>(tw))),
+                 static_cast<int>(std::lround(std::fabs(v1 - v0) * static_cast<float>(th)))};
+    if (src.w <= 0 || src.h <= 0) return false;
+    // Down the left edge turns clockwise from the top edge unless the picture is mirrored.
+    const bool mirrored = ex * fy - ey * fx < 0;
+    int flip = SDL_FLIP_NONE;
+    if ((u0 > u1)) flip ^= SDL_FLIP_HORIZONTAL;
+    if ((v0 > v1) != mirrored) flip ^= SDL_FLIP_VERTICAL;
+    const double angle = std::atan2(ey, ex) * 180.0 / std::numbers::pi;
+    const float cx = (ul.x + lr.x) / 2 - dx, cy = (ul.y + lr.y) / 2 - dy;
+    const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    const SDL_Color c = q[0].color;
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    ++counts_.drawCalls;
+    return true;
 }
 
 void SdlRenderer::collectPredrawn() {

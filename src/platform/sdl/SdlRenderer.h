@@ -116,6 +116,10 @@ private:
     // A turned quad drawn before into a texture of its own, to be copied upright, or nullptr.
     SDL_Texture* predrawn(SDL_Texture* texture, const SDL_Vertex* quad, int x, int y, int w, int h);
     void collectPredrawn();
+    // Draws a turned quad that is still a rectangle (a rotated, possibly mirrored picture)
+    // with SDL's smoothed rotation, moved by (-dx, -dy); false for any other shape.
+    bool drawTurnedRect(SDL_Texture* texture, const SDL_Vertex* quad, float dx, float dy,
+                        bool blend);
 
     SDL_Renderer* renderer_;
     bool software_ = false;
