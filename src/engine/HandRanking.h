@@ -26,7 +26,8 @@ public:
     static constexpr int FOUR_OF_A_KIND = 8 << 20;
     static constexpr int STRAIGHT_FLUSH = 9 << 20;
 
-    // Creates bestCache; runs before the first findBestHandRank.
+    // Creates bestCache and builds the evaluation tables; runs before the first
+    // findBestHandRank, and before any worker thread evaluates.
     static void init();
 
     static std::array<int, 5> sort5Hand(const int* hand);
@@ -38,7 +39,8 @@ public:
                                                               const int* publicCards);
 
     // Best value of two hole cards and five board cards, memoised in bestCache under the
-    // seven card numbers joined by "_" (order matters).
+    // seven card numbers joined by "_" (order matters). Safe from several threads; cards that
+    // are no hand (a 0, a repeat) get the reference's value, uncached.
     static int findBestHandRank(const int* holeCards, const int* publicCards);
 
     // The same value without touching the cache (table-driven).
