@@ -140,6 +140,22 @@ private:
     int clicks_ = 0;
 };
 
+// Keeps the whole reference canvas on screen: a screen wider than 2:3 (a desktop in landscape)
+// is matched by its height, a taller one by its width.
+class FitCanvas : public Component {
+protected:
+    void update() override {
+        auto* scaler = element()->findComponent<CanvasScaler>();
+        const Rect r = Engine::current().screenRect();
+        if (!scaler || r.height <= 0) return;
+        const float match = r.width / r.height > 640.0f / 960.0f ? 1.0f : 0.0f;
+        if (match != scaler->matchWidthOrHeight) {
+            scaler->matchWidthOrHeight = match;
+            scaler->apply();
+        }
+    }
+};
+
 // An interface element of size w × h reference units, its pivot at anchor (ax, ay) of the
 // parent offset by (x, y).
 Element* uiElement(const char* name, Element* parent, Vec2 anchor, Vec2 at, Vec2 size) {
@@ -230,6 +246,7 @@ void BuildDemoScene(SdlImages& images) {
     // ---- the interface canvas, in 640 × 960 reference units ----------------------------------
     Element* canvas = Element::create("Canvas");
     canvas->addComponent<CanvasScaler>();
+    canvas->addComponent<FitCanvas>();
 
     Element* title = uiElement("Title", canvas, {0.5f, 1}, {0, -70}, {600, 70});
     uiLabel("Text", title, u"Marrowby Hold\u2019em", 44, {1, 0.93f, 0.7f});

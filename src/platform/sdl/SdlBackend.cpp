@@ -95,7 +95,11 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const Options& o, const Resources& 
 
     b->renderer_ = std::make_unique<SdlRenderer>(b->sdlRenderer_, layout, o.fontFolders);
     b->images_ = std::make_unique<SdlImages>(resources, &b->renderer_->textures());
+    // Offscreen runs make pictures, not sound: they play into SDL's silent driver (unless
+    // SDL_AUDIODRIVER says otherwise) rather than probing the machine's sound devices.
+    if (o.offscreen) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     b->audio_ = std::make_unique<SdlAudio>(resources);
+    if (o.offscreen) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     b->device_ = std::make_unique<DesktopDevice>(o.dataFolder.empty() ? "." : o.dataFolder,
                                                  o.packageId, o.version, o.debugBuild);
     b->syncSizes();
