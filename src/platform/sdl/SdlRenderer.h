@@ -5,7 +5,12 @@
 // first), at their world positions, which for interface trees are screen pixels.
 // Every picture is a textured quad through SDL_RenderGeometry, so tint, alpha, rotation and
 // non-uniform scale (a card turned edge-on) all take the same path. A GroupAlpha multiplies
-// the alpha of everything under it. Labels are laid out by the shared TextLayout and drawn
+// the alpha of everything under it.
+// SDL's software renderer (offscreen pictures, machines without a GPU) is fast only at plain
+// upright copies, so there the renderer takes shortcuts that look the same: quads are fanned so
+// upright ones become copies, opaque pictures skip blending, steady tints and turned pictures
+// that stay put are drawn once into cached copies, and turned pictures that move use SDL's
+// smoothed rotation instead of its nearest-texel triangles. Labels are laid out by the shared TextLayout and drawn
 // from a GlyphAtlas at the pixel size they appear at, so text stays sharp at any scale.
 //
 // Pictures: an Image without a sprite is a plain quad of its colour; a sprite without a
