@@ -68,6 +68,10 @@ int TableVisit::BuyIn() {
     return BUY_IN_BIG_BLINDS * Game::bigBlind;
 }
 
+int TableVisit::BuyInForTable(int n) {
+    return n >= 0 && n < NUM_TABLES ? BUY_IN_BIG_BLINDS * kTables[n].big : BuyIn();
+}
+
 void TableVisit::OpenTable(int tableNum0) {
     if (!Hooks().initialSceneSet || !Hooks().initialSceneSet()) {
         Log::line("OPEN TABLE IGNORED: NO SCENE YET");

@@ -73,8 +73,9 @@ public:
 
     // Sets the four blinds of table n and the seats; a number outside 0..4 keeps the blinds.
     static void SetBlindsForTable(int n);
-    // The buy-in at the blinds set now.
+    // The buy-in at the blinds set now, and at table n's own blinds.
     static int BuyIn();
+    static int BuyInForTable(int n);
 
     // At each hand start: doubles the blinds when "prefs_blinds" says an increase is due.
     // True when it did (the caller shows the dialog).
