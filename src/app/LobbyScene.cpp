@@ -1,27 +1,116 @@
-// The lobby: the scene the app starts in. Until the table lobby lands it shows the bankroll
-// and opens the menu; the back key quits here, at the bottom of the history.
+// The lobby: the scene the app starts in, at the bottom of the history (the back key quits
+// here). The bankroll along the top, the five tables with their stakes, the way to the menu,
+// the options, the cashier and the rankings, and the sibling app's banner with its close box.
+// Everything sits in the page's 640 × 960 body, below the title.
 #include "app/Scenes.h"
 
+#include "foundation/Utf.h"
+#include "foundation/Util.h"
 #include "platform/core/Element.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Services.h"
+#include "platform/core/Settings.h"
 #include "platform/core/Visuals.h"
 #include "shell/Bankroll.h"
+#include "shell/Lobby.h"
 #include "shell/SceneSwitcher.h"
+#include "table/TableVisit.h"
+#include "ui/Pictures.h"
+
+#include <functional>
+#include <string>
 
 namespace marrowby {
 
-void BuildLobbyScene() {
-    Element* page = BuildPage("Marrowby Hold'em", true);
-    Element* bankroll = Element::create("Bankroll", page);
-    bankroll->setSizeDelta({560, 60});
-    bankroll->setAnchoredPosition({0, 260});
-    bankroll->addComponent<Label>([](Label& l) {
-        l.fontSize = 32;
+namespace {
+// The table buttons' pictures carry their stakes and buy-in, 560 × 160 at twice the density.
+constexpr float TABLE_W = 350, TABLE_H = 100, TABLE_TOP = 240, TABLE_PITCH = 110;
+constexpr float NAV_Y = -300, NAV_W = 110, NAV_H = 90, NAV_PITCH = 130;
+constexpr float BANNER_Y = -405, BANNER_W = 400, BANNER_H = 100, BANNER_X = -30;
+constexpr float BANNER_CLOSE = 50;
+
+Element* picture(Element* parent, const std::string& name, const char* sprite, Vec2 at, Vec2 size) {
+    Element* e = Element::create(name, parent);
+    e->setSizeDelta(size);
+    e->setAnchoredPosition(at);
+    e->addComponent<Image>([&](Image& i) {
+        i.sprite = Pictures::Get(sprite);
+        i.preserveAspect = true;
+    });
+    return e;
+}
+
+Element* label(Element* parent, const std::string& name, std::string_view text, Vec2 at, Vec2 size,
+               float fontSize) {
+    Element* e = Element::create(name, parent);
+    e->setSizeDelta(size);
+    e->setAnchoredPosition(at);
+    e->addComponent<Label>([&](Label& l) {
+        l.text = toUtf16(text);
+        l.fontSize = fontSize;
         l.hAlign = HAlign::Center;
         l.vAlign = VAlign::Middle;
         l.raycastTarget = false;
     });
+    return e;
+}
+
+// An icon with its name under it, opening a page.
+void navButton(Element* body, const char* text, const char* icon, float x,
+               std::function<void()> open) {
+    Element* b = Element::create(text, body);
+    b->setSizeDelta({NAV_W, NAV_H});
+    b->setAnchoredPosition({x, NAV_Y});
+    // A faint plate catches the tap over the whole button, caption included.
+    b->addComponent<Image>([](Image& i) { i.color = {1, 1, 1, 0.08f}; });
+    Element* pic = picture(b, "Icon", icon, {0, 12}, {56, 56});
+    pic->findComponent<Image>()->raycastTarget = false;
+    label(b, "Caption", text, {0, -30}, {NAV_W, 26}, 20);
+    Util::AddEventTriggerListener(b, PointerEventKind::Click, std::move(open));
+}
+} // namespace
+
+void BuildLobbyScene() {
+    Element* body = BuildPage("Marrowby Hold'em", true);
+    auto* tables = body->root()->addComponent<Tables>();
+
+    Element* bankroll = label(body, "Bankroll", "", {0, 330}, {560, 50}, 30);
     bankroll->addComponent<Bankroll>();
-    AddPageButton(page, "Menu", 0, SceneSwitcher::OpenMenu);
+
+    for (int t = 0; t < TableVisit::NUM_TABLES; ++t) {
+        const std::string name = "Table " + std::to_string(t);
+        Element* b =
+            picture(body, name, ("table_" + std::to_string(t)).c_str(),
+                    {0, TABLE_TOP - TABLE_PITCH * static_cast<float>(t)}, {TABLE_W, TABLE_H});
+        Util::AddEventTriggerListener(
+            b, PointerEventKind::Click, [](int n) { TableVisit::OpenTable(n); }, t);
+    }
+
+    navButton(body, "Menu", "icon_menu", -1.5f * NAV_PITCH, SceneSwitcher::OpenMenu);
+    navButton(body, "Options", "icon_options", -0.5f * NAV_PITCH, SceneSwitcher::OpenOptions);
+    navButton(body, "Cashier", "icon_cashier", 0.5f * NAV_PITCH, SceneSwitcher::OpenCashier);
+    navButton(body, "Rankings", "icon_rankings", 1.5f * NAV_PITCH, SceneSwitcher::OpenRankings);
+
+    // The sibling app's banner, with its own close box beside it (not over it, so a tap on
+    // either never lands on the other). Without a store identifier there is nothing to show.
+    const std::string sibling = Engine::current().settings().siblingAppBanner;
+    Element* promo = Element::create("CrossPromotion", body);
+    promo->setAnchors({0, 0}, {1, 1});
+    promo->setSizeDelta({0, 0});
+    Element* banner =
+        picture(promo, "Banner", "banner_cross_promo", {BANNER_X, BANNER_Y}, {BANNER_W, BANNER_H});
+    Util::AddEventTriggerListener(banner, PointerEventKind::Click, [sibling] {
+        Engine::current().services().openUrl("market://details?id=" + sibling);
+    });
+    Element* close = picture(promo, "Close", "close_box",
+                             {BANNER_X + BANNER_W / 2 + 15 + BANNER_CLOSE / 2, BANNER_Y + 25},
+                             {BANNER_CLOSE, BANNER_CLOSE});
+    Ref<Tables> lobby = tables;
+    Util::AddEventTriggerListener(close, PointerEventKind::Click, [lobby] {
+        if (Tables* t = lobby.get()) t->crossPromo();
+    });
+    tables->crossPromotion = promo;
+    if (sibling.empty()) promo->setActive(false);
 }
 
 } // namespace marrowby

@@ -1,5 +1,7 @@
-// The menu: the way to every page, and the bonus screen's three hidden buttons (the title is
-// the arming one, the two cards pay), named by the build's settings.
+// The menu: the way to every page — options, cashier, rankings, the online profile — and the
+// rules of the game in a dialog; each page closes back here with its close box or the back
+// key. The bonus screen's three hidden buttons live here too (the title is the arming one,
+// the two cards pay), named by the build's settings.
 #include "app/Scenes.h"
 
 #include "foundation/Util.h"
@@ -9,6 +11,7 @@
 #include "platform/core/Visuals.h"
 #include "shell/Bonus.h"
 #include "shell/SceneSwitcher.h"
+#include "ui/Iris.h"
 #include "ui/Pictures.h"
 
 #include <string>
@@ -16,6 +19,16 @@
 namespace marrowby {
 
 namespace {
+constexpr const char* RULES_TITLE = "Rules of the Game";
+constexpr const char* RULES =
+    "Each player gets two cards of their own; five shared cards are dealt face up in the "
+    "middle: three (the flop), then one (the turn), then one more (the river).\n\n"
+    "Before the first cards the two players after the dealer put in the small and the big "
+    "blind. In each round of betting you fold, check or call, or raise.\n\n"
+    "Your hand is the best five of your two cards and the five shared ones: straight flush, "
+    "four of a kind, full house, flush, straight, three of a kind, two pair, pair, high card. "
+    "The best hand at the end, or the last player left, wins the pot.";
+
 // A tappable element that tells the bonus its name.
 void bonusButton(Element* e, Bonus* bonus, const std::string& name) {
     e->setName(name);
@@ -35,23 +48,28 @@ Element* card(Element* page, const char* picture, float x) {
     e->addComponent<Image>([&](Image& i) { i.sprite = Pictures::Get(picture); });
     return e;
 }
+
+void ShowRules() {
+    Iris::ShowMessageWithTitle(RULES_TITLE, RULES);
+}
 } // namespace
 
 void BuildMenuScene() {
-    Element* page = BuildPage("Menu");
-    AddPageButton(page, "Options", 220, SceneSwitcher::OpenOptions);
-    AddPageButton(page, "Cashier", 110, SceneSwitcher::OpenCashier);
-    AddPageButton(page, "Rankings", 0, SceneSwitcher::OpenRankings);
-    AddPageButton(page, "Online Profile", -110, SceneSwitcher::OpenOnlineProfile);
+    Element* body = BuildPage("Menu");
+    AddPageButton(body, "Options", 250, SceneSwitcher::OpenOptions);
+    AddPageButton(body, "Cashier", 140, SceneSwitcher::OpenCashier);
+    AddPageButton(body, "Rankings", 30, SceneSwitcher::OpenRankings);
+    AddPageButton(body, "Online Profile", -80, SceneSwitcher::OpenOnlineProfile);
+    AddPageButton(body, RULES_TITLE, -190, ShowRules);
 
     const Settings& settings = Engine::current().settings();
-    auto* bonus = page->addComponent<Bonus>();
-    Element* title = page->findChild("Title");
+    auto* bonus = body->root()->addComponent<Bonus>();
+    Element* title = body->parent()->findChild("Title");
     // Page titles ignore taps; this one is the arming button.
     if (auto* l = title->findComponent<Label>()) l->raycastTarget = true;
     bonusButton(title, bonus, settings.bonusArmName);
-    bonusButton(card(page, "As", -60), bonus, settings.bonusFirstRewardName);
-    bonusButton(card(page, "Kh", 60), bonus, settings.bonusSecondRewardName);
+    bonusButton(card(body, "As", -60), bonus, settings.bonusFirstRewardName);
+    bonusButton(card(body, "Kh", 60), bonus, settings.bonusSecondRewardName);
 }
 
 } // namespace marrowby

@@ -1,11 +1,89 @@
-// The options page: an empty page with its close box until its content lands, so the scene
-// history can be walked end to end.
+// The options page: one button per choice the table reads — animation, sound, rising blinds
+// and the number of opponents. A tap moves a button to its next state and stores it at once;
+// under each button a line says in plain words what the current state does at the table.
 #include "app/Scenes.h"
+
+#include "components/MultiButton.h"
+#include "foundation/Utf.h"
+#include "platform/core/Element.h"
+#include "platform/core/Visuals.h"
+#include "ui/Pictures.h"
+
+#include <initializer_list>
+#include <string>
 
 namespace marrowby {
 
+namespace {
+// The pictures are 320 × 120 at twice the density; the rows share the body below the title.
+constexpr float BUTTON_W = 240, BUTTON_H = 90, ROW_TOP = 270, ROW_PITCH = 200;
+
+struct Option {
+    const char* heading;
+    const char* key;
+    const char* picture; // + state number
+    std::initializer_list<const char*> captions;
+};
+
+const Option OPTIONS[] = {
+    {"Animation",
+     "prefs_animation",
+     "option_animation_",
+     {"Cards and chips move quickly.", "Cards and chips move slowly.",
+      "No animation: every move is instant."}},
+    {"Sound", "prefs_sound", "option_sound_", {"Sound is on.", "Sound is off."}},
+    // The stored value is the interval in five-minute steps.
+    {"Blinds",
+     "prefs_blinds",
+     "option_blinds_",
+     {"The blinds never rise.", "The blinds double every 5 minutes.",
+      "The blinds double every 10 minutes.", "The blinds double every 15 minutes.",
+      "The blinds double every 20 minutes."}},
+    {"Opponents",
+     "prefs_opponents",
+     "option_opponents_",
+     {"A full table: five opponents.", "Heads-up: one opponent."}},
+};
+
+Element* text(Element* parent, const std::string& name, std::u16string s, Vec2 at, Vec2 size,
+              float fontSize) {
+    Element* e = Element::create(name, parent);
+    e->setSizeDelta(size);
+    e->setAnchoredPosition(at);
+    e->addComponent<Label>([&](Label& l) {
+        l.text = std::move(s);
+        l.fontSize = fontSize;
+        l.hAlign = HAlign::Center;
+        l.vAlign = VAlign::Middle;
+        l.raycastTarget = false;
+    });
+    return e;
+}
+} // namespace
+
 void BuildOptionsScene() {
-    BuildPage("Options");
+    Element* body = BuildPage("Options");
+    float y = ROW_TOP;
+    for (const Option& o : OPTIONS) {
+        text(body, std::string(o.heading) + " Heading", toUtf16(o.heading), {0, y + 70}, {400, 36},
+             28);
+
+        Element* button = Element::create(o.key, body);
+        button->setSizeDelta({BUTTON_W, BUTTON_H});
+        button->setAnchoredPosition({0, y + 10});
+        button->addComponent<Image>([](Image& i) { i.preserveAspect = true; });
+        // The caption is the button's only label, so the button writes its state into it.
+        text(button, "Caption", u"", {0, -70}, {560, 40}, 22);
+        button->addComponent<MultiButton>([&](MultiButton& m) {
+            m.paramName = o.key;
+            int state = 0;
+            for (const char* c : o.captions) {
+                m.sprites.push_back(Pictures::Get(o.picture + std::to_string(state++)));
+                m.captions.push_back(toUtf16(c));
+            }
+        });
+        y -= ROW_PITCH;
+    }
 }
 
 } // namespace marrowby

@@ -1,5 +1,7 @@
 #include "app/Scenes.h"
 
+#include "components/ApplySafeArea.h"
+#include "components/FixedScale.h"
 #include "foundation/Utf.h"
 #include "foundation/Util.h"
 #include "platform/core/CanvasScaler.h"
@@ -35,11 +37,19 @@ void RegisterScenes(Scenes& scenes) {
 }
 
 Element* BuildPage(std::string_view title, bool bottomScene) {
+    // The canvas keeps the reference height; the safe area takes out notches and home bars, and
+    // the body (640 × 960 reference units, shrunk on screens narrower than that shape) keeps
+    // the content's proportions from a tall phone to a tablet.
     Element* page = Element::create("Page");
-    page->addComponent<CanvasScaler>();
+    page->addComponent<CanvasScaler>([](CanvasScaler& c) { c.matchWidthOrHeight = 1; });
     page->addComponent<Image>([](Image& i) { i.color = {0.09f, 0.27f, 0.18f}; });
 
-    Element* heading = Element::create("Title", page);
+    Element* safe = Element::create("Safe", page);
+    safe->setAnchors({0, 0}, {1, 1});
+    safe->setSizeDelta({0, 0});
+    safe->addComponent<ApplySafeArea>();
+
+    Element* heading = Element::create("Title", safe);
     heading->setAnchors({0, 1}, {1, 1});
     heading->setPivot({0.5f, 1});
     heading->setSizeDelta({-200, 80});
@@ -52,10 +62,14 @@ Element* BuildPage(std::string_view title, bool bottomScene) {
         l.raycastTarget = false;
     });
 
+    Element* body = Element::create("Body", safe);
+    body->setSizeDelta({640, 960});
+    body->addComponent<FixedScale>();
+
     page->addComponent<AndroidBackButton>(
         [&](AndroidBackButton& b) { b.quitApplicationOnBack = bottomScene; });
-    if (!bottomScene) RedCloseBox::Create(page);
-    return page;
+    if (!bottomScene) RedCloseBox::Create(safe);
+    return body;
 }
 
 Element* AddPageButton(Element* page, std::string_view text, float y,

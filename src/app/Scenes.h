@@ -40,9 +40,11 @@ void BuildGameBoardScene();
 
 // ---- shared by the builders -----------------------------------------------------------------
 
-// A full-screen page on a 640 × 960 reference canvas: a backdrop, a title along the top, the
-// back key (going back in the history, or quitting on the bottom scene) and, unless it is the
-// bottom scene, a red close box. Returns the page to put content on.
+// A full-screen page on a reference canvas: a backdrop, and inside the screen's safe area a
+// title along the top and, unless it is the bottom scene, a red close box; the back key goes
+// back in the history, or quits on the bottom scene. Returns the page's body to put content
+// on: 640 × 960 reference units around its centre, kept whole on any screen shape (the title
+// takes the top 100 units of the safe area, so content stays below y = 360).
 Element* BuildPage(std::string_view title, bool bottomScene = false);
 // A labelled button on a page, at a position from the page's centre, running action on a tap.
 Element* AddPageButton(Element* page, std::string_view text, float y, std::function<void()> action);
