@@ -109,9 +109,6 @@ public:
 
     // Where pile p's n-th chip (from 1) lies, relative to the pot location.
     static Vec3 PileOffset(int pile, int n);
-    // The table number (0..4) whose base small blind is the one set now; 2 when it is none of
-    // the five.
-    static int CurrentTableNum();
 
 protected:
     void start() override;
