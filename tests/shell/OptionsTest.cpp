@@ -7,9 +7,11 @@
 #include "foundation/Utf.h"
 #include "foundation/Util.h"
 #include "platform/core/Element.h"
+#include "platform/core/SoundPlayer.h"
 #include "platform/core/Visuals.h"
 #include "platform/headless/Harness.h"
 #include "shell/SceneStack.h"
+#include "table/PersistentSound.h"
 #include "table/TableVisit.h"
 #include "ui/Iris.h"
 
@@ -132,6 +134,41 @@ TEST_F(OptionsTest, TheBlindsChoiceIsTheIntervalTheTableWaitsBeforeDoubling) {
     h.clock().advanceSeconds(1);
     EXPECT_TRUE(TableVisit::ApplyBlindIncrease());
     EXPECT_EQ(TableVisit::BlindIncreaseText(), "Blinds increasing to 10/20");
+}
+
+TEST_F(OptionsTest, TurningTheSoundOffSilencesTheClicksOfThePagesThatFollow) {
+    // The interface clicks live on an element that outlives the pages.
+    Element* sounds = Element::create("PersistentSound");
+    sounds->surviveSceneLoads();
+    auto player = [&](const char* clip) {
+        return Element::create(clip, sounds)->addComponent<SoundPlayer>([&](SoundPlayer& p) {
+            p.clip = AudioClip(clip);
+        });
+    };
+    SoundPlayer* press = player("clickPress");
+    SoundPlayer* release = player("clickRelease");
+    sounds->addComponent<PersistentSound>([&](PersistentSound& s) {
+        s.clickPress = press;
+        s.clickRelease = release;
+    });
+    open("Menu");
+    ASSERT_TRUE(h.tap(*h.engine().findElement("Options")));
+    h.runFrames(2);
+    ASSERT_TRUE(h.tap(*button("prefs_sound")));
+    ASSERT_EQ(caption("prefs_sound"), "Sound is off.");
+    h.audio().clear();
+    ASSERT_TRUE(h.tap(*h.engine().findElement("RedCloseBox")));
+    h.runFrames(2);
+    ASSERT_EQ(h.engine().scenes().activeName(), "Menu");
+    EXPECT_TRUE(h.audio().played().empty());
+
+    // And back on.
+    ASSERT_TRUE(h.tap(*h.engine().findElement("Options")));
+    h.runFrames(2);
+    ASSERT_TRUE(h.tap(*button("prefs_sound")));
+    h.audio().clear();
+    ASSERT_TRUE(h.tap(*h.engine().findElement("RedCloseBox")));
+    EXPECT_EQ(h.audio().playedNames(), (std::vector<std::string>{"clickPress", "clickRelease"}));
 }
 
 // ---- the menu ---------------------------------------------------------------------------------
