@@ -16,7 +16,7 @@ namespace marrowby {
 
 namespace {
 // The pictures are 320 × 120 at twice the density; the rows share the body below the title.
-constexpr float BUTTON_W = 240, BUTTON_H = 90, ROW_TOP = 270, ROW_PITCH = 200;
+constexpr float BUTTON_W = 240, BUTTON_H = 90, ROW_TOP = 255, ROW_PITCH = 200;
 
 struct Option {
     const char* heading;

@@ -1,11 +1,12 @@
 #include "app/Scenes.h"
 
 #include "components/ApplySafeArea.h"
-#include "components/FixedScale.h"
 #include "foundation/Utf.h"
 #include "foundation/Util.h"
 #include "platform/core/CanvasScaler.h"
 #include "platform/core/Element.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Visuals.h"
 #include "shell/AndroidBackButton.h"
 #include "shell/RedCloseBox.h"
@@ -37,11 +38,15 @@ void RegisterScenes(Scenes& scenes) {
 }
 
 Element* BuildPage(std::string_view title, bool bottomScene) {
-    // The canvas keeps the reference height; the safe area takes out notches and home bars, and
-    // the body (640 × 960 reference units, shrunk on screens narrower than that shape) keeps
-    // the content's proportions from a tall phone to a tablet.
+    // The canvas always holds the whole 640 × 960 reference: it matches the width on screens
+    // narrower than that shape (tall phones) and the height on wider ones (tablets), so the
+    // body's content keeps its size and proportions and the extra room goes to the margins.
+    // The safe area takes out notches, rounded corners and home bars.
+    const Screen& screen = Engine::current().screen();
+    const bool narrow = screen.width() * 960 < screen.height() * 640;
     Element* page = Element::create("Page");
-    page->addComponent<CanvasScaler>([](CanvasScaler& c) { c.matchWidthOrHeight = 1; });
+    page->addComponent<CanvasScaler>(
+        [&](CanvasScaler& c) { c.matchWidthOrHeight = narrow ? 0.0f : 1.0f; });
     page->addComponent<Image>([](Image& i) { i.color = {0.09f, 0.27f, 0.18f}; });
 
     Element* safe = Element::create("Safe", page);
@@ -64,7 +69,6 @@ Element* BuildPage(std::string_view title, bool bottomScene) {
 
     Element* body = Element::create("Body", safe);
     body->setSizeDelta({640, 960});
-    body->addComponent<FixedScale>();
 
     page->addComponent<AndroidBackButton>(
         [&](AndroidBackButton& b) { b.quitApplicationOnBack = bottomScene; });
