@@ -1,13 +1,14 @@
 // The lobby, the menu and the options page on a reference phone, a tall phone with a notch
 // and a home bar, a phone with rounded sides, and a tablet: every button lies inside the safe
-// area, no two buttons overlap, every text shown lies inside the safe area too, and each button
-// keeps the shape it has on the reference screen.
+// area, no two buttons overlap, every text shown lies inside the safe area and fits its box
+// (none wraps or is cut off), and each button keeps the shape it has on the reference screen.
 #include "app/Scenes.h"
 #include "platform/core/Element.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EventTrigger.h"
 #include "platform/core/PointerEvents.h"
 #include "platform/core/Settings.h"
+#include "platform/core/TextLayout.h"
 #include "platform/core/Visuals.h"
 #include "platform/headless/Harness.h"
 #include "shell/SceneStack.h"
@@ -30,6 +31,7 @@ struct Shape {
 
 const Shape SHAPES[] = {
     {"reference 640 x 960", 640, 960, {0, 0, 640, 960}},
+    {"phone 540 x 960", 540, 960, {0, 0, 540, 960}},
     {"tall phone 1080 x 2340", 1080, 2340, {0, 102, 1080, 2106}},
     {"tall phone, rounded sides", 1080, 2340, {36, 0, 1008, 2340}},
     {"tablet 1536 x 2048", 1536, 2048, {0, 40, 1536, 1968}},
@@ -42,6 +44,8 @@ struct Found {
     Rect rect;
     // Inside the page's body, which keeps its proportions (the title bar stretches instead).
     bool inBody = false;
+    // For a text: it fits its rectangle on as many lines as it has, none cut off.
+    bool fits = true;
 };
 
 bool tappable(const Element& e) {
@@ -52,12 +56,28 @@ bool tappable(const Element& e) {
     return t && t->has(PointerEventKind::Click);
 }
 
+// Whether the label's text fits its rectangle: as wide as its widest line allows without
+// wrapping a single-line text, and no taller than the rectangle.
+bool fits(const Label& l, const Rect& r) {
+    TextRequest req;
+    req.text = l.text;
+    req.font = l.font;
+    req.size = l.fontSize;
+    req.wrap = l.wrap;
+    req.width = r.width;
+    req.height = r.height;
+    const TextLayoutResult res = Engine::current().textLayout().layout(req);
+    const bool oneLine = l.text.find(u'\n') == std::u16string::npos;
+    return res.preferredHeight <= r.height + 0.5f &&
+           (!oneLine || res.preferredWidth <= r.width + 0.5f);
+}
+
 void collect(const Element& e, std::vector<Found>& buttons, std::vector<Found>& texts,
              bool inBody = false) {
     if (!e.activeInHierarchy()) return;
     if (tappable(e)) buttons.push_back({e.name(), e.worldRect(), inBody});
     if (const Label* l = e.findComponent<Label>(); l && !l->text.empty())
-        texts.push_back({e.name(), e.worldRect(), inBody});
+        texts.push_back({e.name(), e.worldRect(), inBody, fits(*l, e.rect())});
     for (const Element* c : e.children()) collect(*c, buttons, texts, inBody || e.name() == "Body");
 }
 
@@ -104,8 +124,10 @@ TEST(LobbyScreens, EveryButtonFitsTheSafeAreaWithoutOverlapAndKeepsItsShape) {
             for (const Found& b : buttons)
                 EXPECT_TRUE(inside(b.rect, s.safe))
                     << "button " << b.name << " leaves the safe area";
-            for (const Found& t : texts)
+            for (const Found& t : texts) {
                 EXPECT_TRUE(inside(t.rect, s.safe)) << "text " << t.name << " leaves the safe area";
+                EXPECT_TRUE(t.fits) << "text " << t.name << " does not fit its box";
+            }
             for (size_t i = 0; i < buttons.size(); ++i)
                 for (size_t j = i + 1; j < buttons.size(); ++j)
                     EXPECT_FALSE(overlap(buttons[i].rect, buttons[j].rect))
