@@ -1,4 +1,5 @@
 #include "engine/training/Evolution.h"
+#include "engine/training/SeededRandom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +59,7 @@ std::vector<NN> Evolution::nextGeneration(const std::vector<NN>& population,
     }
     for (int j = 0; next.size() < population.size(); ++j) {
         CryptoUtil random;
-        random.setSeed(CryptoUtil::hash64(generationSeed * 4099 + j + 1));
+        random.setSeed(CryptoUtil::hash64(mixSeed(generationSeed, 4099, j + 1)));
         auto pick = [&] {
             const int k = std::min(static_cast<int>(random.random0() * survivors), survivors - 1);
             return &next[static_cast<size_t>(k)];

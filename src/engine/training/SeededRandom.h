@@ -10,6 +10,12 @@
 
 namespace marrowby {
 
+// a * k + b with the wrap-around of 64-bit arithmetic, for deriving seeds from seeds.
+inline int64_t mixSeed(int64_t a, int64_t k, int64_t b) {
+    return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(k) +
+                                static_cast<uint64_t>(b));
+}
+
 inline CryptoUtil seededRandom(int64_t seed) {
     static const CryptoUtil prototype;
     CryptoUtil random = prototype;

@@ -62,7 +62,7 @@ public:
         // The river rule and the skew boosts draw from their own stream, so a rotation's
         // decisions never shift the deals that the other rotations replay.
         : config_(config), bySeat_(bySeat), odds_(odds), deck_(seededRandom(seed)),
-          decisions_(seededRandom(CryptoUtil::hash64(seed * 8 + rotation + 1))) {
+          decisions_(seededRandom(CryptoUtil::hash64(mixSeed(seed, 8, rotation + 1)))) {
         view_.recordMessages = false;
         for (int s = 1; s < Game::MAX_PLAYERS; ++s)
             if (bySeat_[s].committee) brains_[s].emplace(*bySeat_[s].committee, odds_, decisions_);

@@ -1,4 +1,5 @@
 #include "engine/training/Strength.h"
+#include "engine/training/SeededRandom.h"
 
 #include "engine/Game.h"
 #include "engine/training/Parallel.h"
@@ -42,7 +43,8 @@ std::vector<StrengthLine> measureStrength(const PopulationNN& committee,
     for (Baseline baseline : ALL_BASELINES) {
         std::vector<GroupTally> results(static_cast<size_t>(sets));
         parallelFor(sets, config.threads, [&](int d) {
-            const int64_t seed = CryptoUtil::hash64(config.seed * 7919 + int64_t{b} * 1000003 + d);
+            const int64_t seed =
+                CryptoUtil::hash64(mixSeed(config.seed, 7919, int64_t{b} * 1000003 + d));
             auto hero = makeBaseline(baseline, CryptoUtil::hash64(seed ^ 1));
             auto second = makeBaseline(baseline, CryptoUtil::hash64(seed ^ 2));
             auto third = makeBaseline(baseline, CryptoUtil::hash64(seed ^ 3));

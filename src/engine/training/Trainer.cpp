@@ -1,4 +1,5 @@
 #include "engine/training/Trainer.h"
+#include "engine/training/SeededRandom.h"
 
 #include "engine/Game.h"
 #include "engine/training/Baselines.h"
@@ -22,7 +23,7 @@ constexpr Baseline kFieldCycle[] = {Baseline::Equity, Baseline::Maniac, Baseline
 constexpr int kCycle = 6;
 
 int64_t dealSeed(int64_t generationSeed, int d) {
-    return CryptoUtil::hash64(generationSeed * 131 + d + 7);
+    return CryptoUtil::hash64(mixSeed(generationSeed, 131, d + 7));
 }
 
 PopulationNN committeeOf(const std::vector<NN>& members) {
@@ -67,7 +68,7 @@ std::optional<std::vector<NN>> readMembers(Message& m, std::string* error) {
 } // namespace
 
 int64_t Trainer::generationSeed(const TrainerConfig& config, int generation) {
-    return CryptoUtil::hash64(config.seed * 1000003 + generation);
+    return CryptoUtil::hash64(mixSeed(config.seed, 1000003, generation));
 }
 
 TrainerState Trainer::start(const TrainerConfig& config) {
