@@ -191,6 +191,7 @@ TEST(ChipAnimator, HeroCollectHearsEachChipAndCountsTheStackUp) {
         if (p.clip == "chip_player") clinks.push_back(p.frame - (queued + 2));
     EXPECT_EQ(clinks, (std::vector<int64_t>{1, 3, 5}));
     EXPECT_EQ(stackSeen, (std::vector<int>{500, 510, 520, 535}));
+    EXPECT_EQ(BoardFixture::text(t.player->stackText.get()), "Stack: $535");
     for (const Ref<Element>& c : chips) EXPECT_FALSE(c) << "won chips vanish on the stack";
     EXPECT_EQ(t.h.prefs().GetInt("chips_on_table", -1), 535);
 }
@@ -240,6 +241,7 @@ TEST(ChipAnimator, OpponentCollectShrinksTheChipsAndOnlyTheLastSetsTheStack) {
     EXPECT_TRUE(first);
     t.h.runFrames(1);
     EXPECT_EQ(t.opponents[1]->chipsInStack, 420);
+    EXPECT_EQ(BoardFixture::text(t.opponents[1]->stackText.get()), "$420");
     EXPECT_FALSE(first);
 }
 

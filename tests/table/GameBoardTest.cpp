@@ -389,3 +389,63 @@ TEST(GameBoard, SeatPicturesFadeInOverSixtyFrames) {
     t.h.runFrames(3);
     EXPECT_FLOAT_EQ(Util::GetAlpha(seat), 0.2f);
 }
+
+// ---- a whole round of chips -----------------------------------------------------------------
+
+TEST(GameBoard, BetsGoToThePotAndThePotToTheWinnerWithEveryLabelFollowingTheChips) {
+    BoardFixture t;
+    GameBoard::SetChipValuesForTable(2); // 10, 50, 100, 500
+    t.player->SetStack(1000);
+    for (Opponent* o : t.opponents) o->SetStack(1000);
+
+    // Two opponents call 120 and the hero calls 120: each bet is 1 x 100 and 2 x 10.
+    t.opponents[0]->PushChips("CALL", 120);
+    t.opponents[2]->PushChips("CALL", 120);
+    Player::SetChips("CALL", 120, true);
+    t.player->PushChips(120);
+    EXPECT_EQ(t.opponents[0]->chipsInStack, 880) << "a seat's stack drops at once";
+    EXPECT_EQ(Player::chipsInStack, 880);
+    EXPECT_EQ(t.opponents[0]->pushChips, 0) << "its bet shows when the chips land";
+    t.h.runFrames(2 + 13);
+    EXPECT_EQ(t.opponents[0]->pushChips, 120);
+    EXPECT_EQ(t.opponents[2]->pushChips, 120);
+    EXPECT_EQ(Player::pushedChips, 120);
+    EXPECT_EQ(BoardFixture::text(t.opponents[0]->pushText.get()), "$120");
+
+    GameBoard::GatherChipsToPot();
+    EXPECT_EQ(t.opponents[0]->pushChips, 0);
+    EXPECT_TRUE(Player::chipsOnTable.empty());
+    ASSERT_EQ(GameBoard::chipsInPot.size(), 9u);
+    EXPECT_EQ((*GameBoard::chipCounts)[0], 6) << "the six 10s share a pile";
+    EXPECT_EQ((*GameBoard::chipCounts)[1], 3) << "and the three 100s another";
+    t.h.runFrames(2 + 18);
+    EXPECT_EQ(BoardFixture::text(t.board.potText), "") << "empty since the table opened";
+    t.h.runFrames(1);
+    EXPECT_EQ(BoardFixture::text(t.board.potText), "$360");
+
+    // Opponent seat 3 (view 2) takes it all.
+    ChipAnimator* next = GameBoard::CollectChipsForWinner(GameBoard::chipsInPot, 3, 360);
+    ASSERT_EQ(next, t.opponentAnimators[2]);
+    bool continued = false;
+    next->AddEndMethod([&](const std::string&) { continued = true; });
+    const int landed = [&] {
+        for (int f = 1; f <= 120; ++f) {
+            t.h.runFrames(1);
+            if (t.opponents[2]->chipsInStack != 880) return f;
+        }
+        return -1;
+    }();
+    EXPECT_EQ(landed, 2 + 25) << "the last chip lands after the chips sound and 0.4 s";
+    EXPECT_EQ(t.opponents[2]->chipsInStack, 1240);
+    EXPECT_EQ(BoardFixture::text(t.opponents[2]->stackText.get()),
+              "$" + StringUtils::NumericAbbreviation(1240));
+    EXPECT_FALSE(continued);
+    t.h.runFrames(2);
+    EXPECT_TRUE(continued) << "the caller's next step follows the last chip";
+    for (const Ref<Element>& chip : GameBoard::chipsInPot) EXPECT_FALSE(chip);
+    // The chips on the table all went somewhere.
+    EXPECT_EQ(Player::chipsInStack + t.opponents[0]->chipsInStack + t.opponents[1]->chipsInStack +
+                  t.opponents[2]->chipsInStack + t.opponents[3]->chipsInStack +
+                  t.opponents[4]->chipsInStack,
+              6000);
+}
