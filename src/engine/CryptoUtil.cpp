@@ -3,12 +3,16 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Statics.h"
 
+#include <mutex>
 #include <random>
 
 namespace marrowby {
 
 namespace {
 double defaultSeedSource() {
+    // Generators may be made on worker threads (simulators, the trainer).
+    static std::mutex lock;
+    std::lock_guard guard(lock);
     if (Engine* running = Engine::find()) return running->randomSeed();
     static std::mt19937_64 engine{std::random_device{}()};
     return std::uniform_real_distribution<double>(0.0, 1.0)(engine);

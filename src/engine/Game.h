@@ -34,7 +34,8 @@ public:
 
     // Pacing in seconds: after a fold, after an action when an opponent is next, after an action
     // when the hero is next (and between skipped turns).
-    static double FOLD_DELAY, TURN_DELAY, SHORT_DELAY;
+    // Per thread like the per-hand statics below: every table's setup writes them.
+    static thread_local double FOLD_DELAY, TURN_DELAY, SHORT_DELAY;
 
     // The controller of the open table (the last one started), or null. This and the per-hand
     // statics below are per thread: the game has one table on the main thread, and simulators
