@@ -1,11 +1,30 @@
-// The table page: an empty page with its close box until its content lands, so the scene
-// history can be walked end to end.
+// The table scene: the board and the seats from their builders, then the controller and the
+// controls it switches, on the 640 x 960 reference canvas. Taps reach the topmost catcher, so
+// the canvas is ordered bottom to top: the tap-to-start area, the overlay that blocks it while
+// a hand plays, the board's and seats' labels and controls, the controller's buttons, and the
+// end-of-visit leave area over everything.
 #include "app/GameBoardScene.h"
 
 #include "app/Scenes.h"
+#include "foundation/Utf.h"
+#include "foundation/Util.h"
+#include "platform/core/CanvasScaler.h"
+#include "platform/core/Element.h"
+#include "platform/core/Visuals.h"
+#include "shell/AndroidBackButton.h"
 #include "shell/Bankroll.h"
 #include "shell/SceneStack.h"
+#include "table/BoardBuilder.h"
+#include "table/GameBoard.h"
+#include "table/GameComponent.h"
+#include "table/Opponent.h"
+#include "table/Player.h"
+#include "table/SeatBuilder.h"
+#include "table/Sounds.h"
 #include "table/TableVisit.h"
+#include "ui/Pictures.h"
+
+#include <string>
 
 namespace marrowby {
 
@@ -20,13 +39,133 @@ void InstallTableVisitHooks() {
 }
 
 namespace {
+
 // The lobby opens tables before this scene is ever built, so the wiring is in place as soon
 // as the scenes are part of the program.
 [[maybe_unused]] const bool kHooksInstalled = (InstallTableVisitHooks(), true);
+
+// Reference-canvas places (pixels from the centre) of the controller's controls, fitted
+// around the hero's seat.
+constexpr Vec2 CHECK_INDICATOR{262, -342};
+constexpr Vec2 CHECK_SIZE{48, 48};
+constexpr Vec2 NEW_HAND_BUTTON{167, -342};
+constexpr Vec2 NEW_HAND_SIZE{180, 58};
+constexpr Vec2 FAST_FORWARD_BUTTON{272, -250};
+constexpr Vec2 ROUND_BUTTON_SIZE{60, 60};
+constexpr Vec2 LEAVE_BUTTON{-276, 436};
+constexpr Vec2 TAP_TO_START_TEXT{0, -150};
+constexpr Vec2 LEAVE_TEXT{0, 0};
+constexpr Vec2 LEAVE_TEXT_SIZE{560, 160};
+constexpr float LABEL_FONT = 26;
+constexpr float BIG_FONT = 34;
+
+Element* fullScreen(const std::string& name, Element* canvas) {
+    Element* e = Element::create(name, canvas);
+    e->setAnchors({0, 0}, {1, 1});
+    e->setSizeDelta({0, 0});
+    return e;
+}
+
+Label* addLabel(Element* e, std::string_view text, float fontSize, bool catchesTaps) {
+    return e->addComponent<Label>([&](Label& l) {
+        l.text = toUtf16(text);
+        l.fontSize = fontSize;
+        l.hAlign = HAlign::Center;
+        l.vAlign = VAlign::Middle;
+        l.raycastTarget = catchesTaps;
+    });
+}
+
+Element* button(const std::string& name, Element* canvas, const char* picture, Vec2 at, Vec2 size,
+                std::string_view caption) {
+    Element* e = Element::create(name, canvas);
+    e->setSizeDelta(size);
+    e->setAnchoredPosition(at);
+    e->addComponent<Image>([&](Image& i) { i.sprite = Pictures::Get(picture); });
+    if (!caption.empty()) {
+        Element* text = fullScreen("Text", e);
+        addLabel(text, caption, LABEL_FONT, false);
+    }
+    return e;
+}
+
+void onTap(Element* e, const Ref<GameComponent>& table, void (GameComponent::*action)()) {
+    Util::AddEventTriggerListener(e, PointerEventKind::Click, [table, action] {
+        if (GameComponent* t = table.get()) (t->*action)();
+    });
+}
+
 } // namespace
 
 void BuildGameBoardScene() {
-    BuildPage("Table");
+    Element* canvas = Element::create("TableCanvas");
+    canvas->addComponent<CanvasScaler>();
+    Element::create("Sounds")->addComponent<Sounds>();
+
+    // Bottom of the canvas: taps anywhere start a hand, unless the overlay above takes them.
+    Element* tapToStart = fullScreen("TapToStart", canvas);
+    addLabel(tapToStart, "Tap to start", BIG_FONT, true);
+    Element* overlay = fullScreen("CanvasOverlay", canvas);
+    overlay->addComponent<Image>([](Image& i) { i.color = Color{0, 0, 0, 0}; });
+
+    const BoardBuilder::Parts board = BoardBuilder::buildBoard(nullptr, canvas);
+    const SeatBuilder::Parts seats = SeatBuilder::buildSeats(board, canvas);
+
+    Element* actionButton = button("ActionButton", canvas, "button_action",
+                                   SeatBuilder::ACTION_BUTTON, SeatBuilder::BUTTON_SIZE, "OK");
+    Element* check = button("Check", canvas, "check", CHECK_INDICATOR, CHECK_SIZE, "");
+    Element* newHand =
+        button("NewHandButton", canvas, "button_new_hand", NEW_HAND_BUTTON, NEW_HAND_SIZE, "");
+    Element* fastForward = button("FastForwardButton", canvas, "button_fast_forward",
+                                  FAST_FORWARD_BUTTON, ROUND_BUTTON_SIZE, "");
+    Element* leave =
+        button("LeaveButton", canvas, "button_leave_table", LEAVE_BUTTON, ROUND_BUTTON_SIZE, "");
+    // The end of the visit: the whole screen is the leave button.
+    Element* leaveTable = fullScreen("LeaveTableButton", canvas);
+    leaveTable->addComponent<Image>([](Image& i) { i.color = Color{0, 0, 0, 0.35f}; });
+    Element* leaveTextElement = Element::create("LeaveTableText", leaveTable);
+    leaveTextElement->setSizeDelta(LEAVE_TEXT_SIZE);
+    leaveTextElement->setAnchoredPosition(LEAVE_TEXT);
+    Label* leaveText = addLabel(leaveTextElement, "", BIG_FONT, false);
+    // Below the seats' controls: their buttons stay reachable while a hand blocks the table.
+    overlay->setAsFirstSibling();
+    tapToStart->setAsFirstSibling();
+
+    Element* controller = Element::create("Game");
+    GameComponent* table = controller->addComponent<GameComponent>([&](GameComponent& g) {
+        g.check = check;
+        g.actionButton = actionButton;
+        g.canvasOverlay = overlay;
+        g.newHandButton = newHand;
+        g.fastFowardButton = fastForward;
+        g.tapToStart = tapToStart;
+        g.leaveTableButton = leaveTable;
+        g.leaveTableText = leaveText;
+        g.player = seats.player;
+        for (size_t v = 0; v < seats.opponents.size(); ++v) {
+            g.opponents[v] = seats.opponents[v];
+            g.opponentNames[v] = seats.opponentNames[v];
+        }
+        g.gameBoard = board.gameBoard;
+    });
+    if (seats.player) {
+        seats.player->check = check;
+        seats.player->fastForwardButton = fastForward;
+    }
+
+    const Ref<GameComponent> ref(table);
+    onTap(actionButton, ref, &GameComponent::TakeAction);
+    onTap(newHand, ref, &GameComponent::NewHand);
+    onTap(tapToStart, ref, &GameComponent::NewHand);
+    onTap(fastForward, ref, &GameComponent::FastForwardPressed);
+    onTap(leave, ref, &GameComponent::LeaveTable);
+    onTap(leaveTable, ref, &GameComponent::LeaveTable);
+    canvas->addComponent<AndroidBackButton>([ref](AndroidBackButton& b) {
+        b.hasBackEvent = true;
+        b.backEvent.push_back([ref] {
+            if (GameComponent* t = ref.get()) t->LeaveTable();
+        });
+    });
 }
 
 } // namespace marrowby

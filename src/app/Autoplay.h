@@ -1,0 +1,75 @@
+// Autoplay without a window: `marrowby --headless --autoplay --hands N [--seed S] [--table T]`
+// opens the lobby's table T (default 2) through OpenTable and lets the hero's bot play N hands
+// at instant animation, re-buying through the lobby when the hero busts (first adding to the
+// bankroll whatever the buy-in lacks). It prints a summary line every 100 hands and a final
+// line: hands played, bankroll plus table chips, and whether the table's chips were conserved
+// after every hand.
+//
+// The run has its own in-memory preference store and a temporary data folder, so none of it
+// reaches the user's bankroll or statistics.
+#pragma once
+
+#include "engine/CliCommands.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace marrowby {
+
+class Harness;
+
+struct AutoplayOptions {
+    int hands = 100;
+    int64_t seed = 1;
+    int table = 2;
+    // Hands between summary lines.
+    int reportEvery = 100;
+    // A hand still running after this many frames is stuck.
+    int maxFramesPerHand = 6000;
+};
+
+// What the run saw after one hand, once every chip had landed.
+struct AutoplayHandReport {
+    int hand = 0;  // hands played so far, this one included
+    int visit = 0; // table visits so far, this one included
+    // Every seat's chips add up to what the visit started with, the rules' stacks agree with
+    // the seats', and "chips_on_table" holds the hero's stack.
+    bool conserved = true;
+    int tableChips = 0;
+    // Elements alive between hands, the dealt cards not counted.
+    int steadyElements = 0;
+    int framesInHand = 0;
+};
+
+struct AutoplaySummary {
+    int hands = 0;
+    int visits = 0;
+    // Chips added to the bankroll so that a busted hero could buy in again.
+    int chipsAdded = 0;
+    int bankroll = 0;
+    int tableChips = 0;
+    bool conserved = true;
+    // Elements between hands stayed at their first value in every visit.
+    bool steady = true;
+    bool stuck = false;
+    int64_t frames = 0;
+    std::string problem;
+};
+
+// Plays on h's engine, whose scenes are registered and whose history has started (the lobby
+// is up). Writes the summary lines to print; onHand sees every hand.
+AutoplaySummary RunAutoplay(Harness& h, const AutoplayOptions& options,
+                            const std::function<void(std::string_view)>& print,
+                            const std::function<void(const AutoplayHandReport&)>& onHand = {});
+
+// True when args ask for the headless autoplay.
+bool WantsHeadlessAutoplay(CliArgs args);
+// The command line's autoplay: parses the options after "--headless --autoplay", builds a
+// headless engine on assets, registers the game's scenes, runs, prints. 0 when every hand
+// ended with the table's chips conserved.
+int AutoplayCommand(CliArgs args, CliIo& io, const std::filesystem::path& assets);
+
+} // namespace marrowby
