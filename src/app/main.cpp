@@ -1,16 +1,6 @@
-// The game's executable. Until the table scene exists it plays one hand in the terminal with
-// the headless runner's printer, so `scripts/play` shows the real rules at work.
-#include "engine/CliCommands.h"
-
-#include <cstdio>
-#include <string_view>
-#include <vector>
+// The game's executable: everything it does is in App, so tests run the same program in-process.
+#include "app/App.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string_view> args(argv + 1, argv + argc);
-    marrowby::CliIo io{
-        [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); },
-        [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); },
-    };
-    return marrowby::playTerminalHand(args, io);
+    return marrowby::App::Main(argc, argv, MARROWBY_ASSETS_DIR);
 }

@@ -1,0 +1,557 @@
+#include "app/App.h"
+
+#include "app/GameBoardScene.h"
+#include "app/Scenes.h"
+#include "foundation/Util.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Component.h"
+#include "platform/core/Element.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Http.h"
+#include "platform/core/Log.h"
+#include "platform/core/MemoryPrefs.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Settings.h"
+#include "platform/core/SqlitePrefs.h"
+#include "platform/core/Statics.h"
+#include "platform/core/TextLayout.h"
+#include "platform/net/CurlHttp.h"
+#include "platform/sdl/FrameStats.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlBackend.h"
+#include "shell/Bankroll.h"
+#include "shell/SceneStack.h"
+#include "table/TableVisit.h"
+#include "ui/Pictures.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <random>
+
+namespace marrowby {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ==== the command line ===========================================================================
+
+template <typename T> bool parseNumber(std::string_view s, T& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// "540x960", "540X960" or "540×960".
+bool parseSize(std::string_view s, int& w, int& h) {
+    size_t at = s.find_first_of("xX");
+    size_t len = 1;
+    if (at == std::string_view::npos) {
+        at = s.find("\xC3\x97");
+        len = 2;
+    }
+    if (at == std::string_view::npos) return false;
+    int pw = 0, ph = 0;
+    if (!parseNumber(s.substr(0, at), pw) || !parseNumber(s.substr(at + len), ph)) return false;
+    // Smaller than this and the pages' text no longer fits; larger and the offscreen picture
+    // alone takes hundreds of megabytes.
+    if (pw < 64 || ph < 64 || pw > 8192 || ph > 8192) return false;
+    w = pw;
+    h = ph;
+    return true;
+}
+
+// The flags the platform reads for itself (through LaunchOptions); accepted and passed over.
+constexpr std::string_view FOLDER_FLAGS[] = {FolderResources::FLAG, DataFolder::FLAG,
+                                             Settings::FLAG};
+
+// ==== the run's services =========================================================================
+
+// The game's random source from a seed instead of the machine: the same seed deals the same
+// cards. (SplitMix64, the usual way to spread one number over a sequence.)
+std::function<double()> seededSource(uint64_t seed) {
+    return [state = seed]() mutable {
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        return static_cast<double>(z >> 11) * 0x1.0p-53;
+    };
+}
+
+// A data folder of a screenshot run's own, removed when the run ends, so pictures are drawn
+// from a fresh install and never from (or into) the user's data.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::random_device rd;
+        std::error_code ec;
+        const fs::path base = fs::temp_directory_path(ec);
+        for (int attempt = 0; attempt < 8 && path_.empty(); ++attempt) {
+            const fs::path p =
+                (ec ? fs::path("/tmp") : base) /
+                ("marrowby-screenshot-" + std::to_string(rd()) + std::to_string(rd()));
+            if (fs::create_directories(p, ec) && !ec) path_ = p;
+        }
+        if (path_.empty()) Log::line("SCREENSHOT: NO SCRATCH DATA FOLDER; FILES GO NOWHERE");
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Where the log goes for one run: a file, stderr, both or nowhere. Restores stderr at the end.
+class LogRoute {
+public:
+    LogRoute(const fs::path& file, bool toStderr) : toStderr_(toStderr) {
+        if (!file.empty()) {
+            std::error_code ec;
+            if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+            out_.open(file, std::ios::out | std::ios::trunc);
+            if (!out_) {
+                std::fprintf(stderr, "marrowby: cannot write the log to %s\n",
+                             file.string().c_str());
+            }
+        }
+        Log::setSink([this](std::string_view line) {
+            if (out_) out_ << line << '\n' << std::flush;
+            if (toStderr_)
+                std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        });
+    }
+    ~LogRoute() { Log::resetSink(); }
+    LogRoute(const LogRoute&) = delete;
+    LogRoute& operator=(const LogRoute&) = delete;
+
+private:
+    std::ofstream out_;
+    bool toStderr_;
+};
+
+// The platform's hooks into the game that outlive scenes: undone when the run ends, so a later
+// engine in the same process (tests) never reaches a dead window through them.
+class GameHooks {
+public:
+    GameHooks(SdlImages& images, Http* http) {
+        Util::SetImageDecoder(
+            [](const std::vector<uint8_t>& bytes, Texture& out, std::string& error) {
+                return SdlImages::decode(bytes.data(), bytes.size(), out, error);
+            });
+        Pictures::SetSource([&images](std::string_view name) { return images.sprite(name); });
+        Http::set(http);
+        InstallTableVisitHooks();
+    }
+    ~GameHooks() {
+        Pictures::SetSource({});
+        Util::SetImageDecoder(nullptr);
+        Http::set(nullptr);
+    }
+    GameHooks(const GameHooks&) = delete;
+    GameHooks& operator=(const GameHooks&) = delete;
+};
+
+// ==== playing by itself ==========================================================================
+
+// What the lobby does on its own in this run: open the screenshot's page or table once, and
+// with autoplay sit down at the table again after every visit.
+struct Autopilot {
+    std::string firstScene; // "" or LOBBY_SCENE: stay
+    bool autoplay = false;
+    int table = 0;
+    // Seconds in the lobby before it sits down again (the first page opens at once).
+    float pause = 1.0f;
+    // Tops the bankroll up to the buy-in when it runs short (never with the user's own chips).
+    bool topUp = false;
+    bool firstDone = false;
+};
+
+class LobbyAutopilot : public Component {
+public:
+    Autopilot* plan = nullptr;
+
+protected:
+    void update() override {
+        if (!plan || done_) return;
+        Engine& engine = Engine::current();
+        if (!plan->firstDone) {
+            plan->firstDone = true;
+            const std::string& target = plan->firstScene;
+            if (target == TableVisit::GAME_BOARD_SCENE) return sitDown();
+            if (!target.empty() && target != LOBBY_SCENE) {
+                done_ = true;
+                SceneStack::PushScene(target);
+                return;
+            }
+        }
+        if (!plan->autoplay) return;
+        waited_ += engine.deltaTime();
+        if (waited_ >= plan->pause) sitDown();
+    }
+
+private:
+    void sitDown() {
+        done_ = true;
+        const int buyIn = TableVisit::BuyInForTable(plan->table);
+        const int bankroll = Bankroll::ReturnBankroll();
+        if (plan->topUp && bankroll < buyIn) {
+            Log::line("AUTOPLAY: BANKROLL TOPPED UP BY " + std::to_string(buyIn - bankroll));
+            Bankroll::AddChips(buyIn - bankroll, false);
+        }
+        TableVisit::OpenTable(plan->table);
+    }
+
+    float waited_ = 0;
+    bool done_ = false;
+};
+
+// The scenes of this run: the game's, with the lobby's autopilot added when there is one.
+void registerScenes(Scenes& scenes, Autopilot& plan) {
+    RegisterScenes(scenes);
+    const bool drives =
+        plan.autoplay || (!plan.firstScene.empty() && plan.firstScene != LOBBY_SCENE);
+    if (!drives) return;
+    AddScene(scenes, LOBBY_SCENE, [&plan] {
+        BuildLobbyScene();
+        Element::create("Autopilot")->addComponent<LobbyAutopilot>()->plan = &plan;
+    });
+}
+
+// ==== reporting ==================================================================================
+
+int64_t statusKilobytes(std::string_view key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.compare(0, key.size(), key) != 0 || line.size() <= key.size() ||
+            line[key.size()] != ':')
+            continue;
+        int64_t kb = 0;
+        size_t at = line.find_first_of("0123456789");
+        if (at == std::string::npos) return 0;
+        size_t end = line.find_first_not_of("0123456789", at);
+        std::string_view digits(line.data() + at,
+                                (end == std::string::npos ? line.size() : end) - at);
+        return parseNumber(digits, kb) ? kb : 0;
+    }
+    return 0;
+}
+
+std::string memoryReport() {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "resident memory: %.1f MB now, %.1f MB at most\n",
+                  static_cast<double>(App::ResidentKilobytes()) / 1024.0,
+                  static_cast<double>(App::PeakResidentKilobytes()) / 1024.0);
+    return buf;
+}
+
+// A picture with less than this share of pixels off its background, or fewer colours, shows
+// next to nothing: a page with only its title, or a scene that failed to build.
+constexpr double BLANK_COVERAGE = 0.02;
+constexpr int BLANK_COLOURS = 16;
+
+// ==== the game ===================================================================================
+
+int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view builtInAssets,
+            CliIo& io) {
+    const bool offscreen = o.mode == App::Mode::Screenshot;
+    // Every run starts from a fresh process's statics, also when it is not the first in it.
+    Statics::resetAll();
+
+    std::unique_ptr<ScratchFolder> scratch;
+    fs::path data;
+    if (offscreen) {
+        scratch = std::make_unique<ScratchFolder>();
+        data = scratch->path();
+    } else {
+        data = DataFolder::Prepare(launch);
+    }
+    fs::path logFile = o.logFile;
+    if (logFile.empty() && !offscreen) logFile = data / App::LOG_FILE;
+    LogRoute logRoute(logFile, o.verbose);
+
+    const fs::path assets = FolderResources::Locate(launch, builtInAssets);
+    FolderResources resources(assets);
+    // The felt is drawn by the art generator with everything else: without it the folder holds
+    // at most the committed resources, and the game runs without pictures.
+    if (!resources.Load("felt")) {
+        Log::line("ASSETS: NO PICTURES IN " + assets.string());
+        io.err("marrowby: no game pictures in " + assets.string() +
+               " (build the marrowby_assets target); running without them\n");
+    }
+    const Settings settings = Settings::Load(Settings::Locate(launch, data));
+
+    std::unique_ptr<MemoryPrefs> prefs;
+    if (offscreen)
+        prefs = std::make_unique<MemoryPrefs>();
+    else
+        prefs = SqlitePrefs::Open(data / SqlitePrefs::FILE_NAME);
+
+    // Fonts shipped with the assets win over the system's.
+    TextLayout layout({assets});
+
+    SdlBackend::Options bo;
+    bo.program = launch.variable("MARROWBY_LAUNCHER").value_or("marrowby");
+    bo.width = o.width;
+    bo.height = o.height;
+    bo.fullscreen = o.fullscreen;
+    bo.offscreen = offscreen;
+    bo.fontFolders = {assets};
+    bo.dataFolder = data;
+#ifndef NDEBUG
+    bo.debugBuild = true;
+#endif
+    std::string error;
+    auto backend = SdlBackend::open(bo, resources, layout, error);
+    if (!backend) {
+        if (!error.empty() && error.back() != '\n') error += '\n';
+        io.err("marrowby: " + error);
+        if (!offscreen)
+            io.err("To draw the game into a picture with no display at all:\n"
+                   "    marrowby --screenshot lobby.png --scene Lobby --frames 60\n");
+        return 1;
+    }
+
+    // A screenshot's clock stands at a fixed date and moves exactly with the frames, so the
+    // pictures repeat and the table's timers still run.
+    const int64_t clockBase = Clock::ToMillis(LocalDate{2024, 1, 15, 12, 0, 0, 0});
+    FixedClock frameClock(clockBase);
+    SystemClock systemClock;
+
+    // The HTTP client outlives the engine, so no routine is left holding a request of a dead
+    // client; screenshots stay off the network.
+    std::unique_ptr<CurlHttp> http;
+    if (!offscreen) http = std::make_unique<CurlHttp>();
+
+    Engine::Backends b;
+    b.prefs = prefs.get();
+    b.resources = &resources;
+    b.settings = &settings;
+    b.clock = offscreen ? static_cast<Clock*>(&frameClock) : &systemClock;
+    b.textLayout = &layout;
+    b.dataFolder = data;
+    if (o.seed || offscreen) b.seedSource = seededSource(static_cast<uint64_t>(o.seed.value_or(1)));
+    backend->provide(b);
+
+    Autopilot plan;
+    plan.firstScene = offscreen ? o.scene : std::string();
+    plan.autoplay = o.autoplay;
+    plan.table = o.table;
+    plan.topUp = offscreen;
+
+    int code = 0;
+    {
+        Engine engine(b);
+        backend->attach(engine);
+        backend->renderer().clearColor = Color(0.05f, 0.16f, 0.11f);
+        // The first frames decode pictures and lay out glyphs for the first time.
+        backend->stats().skipFirst(5);
+        GameHooks hooks(backend->images(), http.get());
+
+        registerScenes(engine.scenes(), plan);
+        if (!engine.scenes().has(o.scene)) {
+            io.err("marrowby: no scene named '" + o.scene + "' (try --help)\n");
+            return App::BAD_ARGUMENTS;
+        }
+        // The lobby is the bottom of the history, also under a screenshot of another page.
+        SceneStack::SwitchToScene(LOBBY_SCENE);
+
+        if (!offscreen) {
+            code = backend->run();
+        } else {
+            for (int f = 0; f < o.frames; ++f) {
+                frameClock.set(clockBase + (engine.frameCount() + 1) * 1000 / 60);
+                if (!backend->runFrames(1)) break;
+            }
+            if (!backend->screenshot(o.screenshot, error)) {
+                io.err("marrowby: cannot write " + o.screenshot + ": " + error + "\n");
+                code = 1;
+            } else {
+                const PictureStats st = Screenshot::analyse(fs::path(o.screenshot));
+                char buf[256];
+                std::snprintf(buf, sizeof buf, "wrote %s: %d x %d, coverage %.3f, %d colours\n",
+                              o.screenshot.c_str(), st.width, st.height, st.coverage, st.colours);
+                io.out(buf);
+                if (st.coverage < BLANK_COVERAGE || st.colours < BLANK_COLOURS) {
+                    io.err("marrowby: the picture of " + o.scene + " is (nearly) blank\n");
+                    code = App::BLANK_PICTURE;
+                }
+            }
+        }
+        if (o.stats) io.out(backend->stats().report() + memoryReport());
+    }
+    return code;
+}
+
+} // namespace
+
+// ==== App ========================================================================================
+
+std::string App::Usage() {
+    return "usage: marrowby [--size WxH] [--fullscreen] [--autoplay] [--table T] [--seed S]\n"
+           "                [--stats] [--verbose] [--log FILE]\n"
+           "       marrowby --screenshot FILE [--scene NAME] [--frames N] [--autoplay]\n"
+           "                [--hands H] [--size WxH] [--table T] [--seed S] [--stats]\n"
+           "       marrowby --terminal [--seed S]\n"
+           "Folders: --assets DIR, --data-dir DIR, --settings FILE.\n"
+           "Scenes: Lobby, Menu, Options, Cashier, Rankings, OnlineProfile, GameBoard.\n";
+}
+
+std::optional<App::Options> App::Parse(std::span<const std::string> args, std::string& error) {
+    Options o;
+    for (const std::string& a : args) {
+        if (a == "--terminal") {
+            // The terminal hand reads its own arguments.
+            o.mode = Mode::Terminal;
+            for (const std::string& t : args)
+                if (t != "--terminal") o.terminalArgs.push_back(t);
+            return o;
+        }
+    }
+
+    bool sawScene = false, sawFrames = false, sawHands = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view k = args[i];
+        std::optional<std::string_view> inlineValue;
+        if (size_t eq = k.find('='); k.starts_with("--") && eq != std::string_view::npos) {
+            inlineValue = k.substr(eq + 1);
+            k = k.substr(0, eq);
+        }
+        auto value = [&]() -> std::optional<std::string_view> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 >= args.size()) return std::nullopt;
+            return std::string_view(args[++i]);
+        };
+        auto fail = [&](std::string text) {
+            error = std::move(text);
+            return std::nullopt;
+        };
+
+        if (k == "--help" || k == "-h") {
+            error.clear();
+            return std::nullopt;
+        } else if (k == "--screenshot") {
+            auto v = value();
+            if (!v || v->empty()) return fail("--screenshot needs a file name");
+            o.mode = Mode::Screenshot;
+            o.screenshot = std::string(*v);
+        } else if (k == "--scene") {
+            auto v = value();
+            if (!v || v->empty()) return fail("--scene needs a scene name, e.g. Lobby");
+            o.scene = std::string(*v);
+            sawScene = true;
+        } else if (k == "--frames") {
+            auto v = value();
+            if (!v || !parseNumber(*v, o.frames) || o.frames < 1)
+                return fail("--frames needs a whole number of at least 1");
+            sawFrames = true;
+        } else if (k == "--hands") {
+            auto v = value();
+            if (!v || !parseNumber(*v, o.hands) || o.hands < 1)
+                return fail("--hands needs a whole number of at least 1");
+            sawHands = true;
+        } else if (k == "--table") {
+            auto v = value();
+            if (!v || !parseNumber(*v, o.table) || o.table < 0 || o.table >= TableVisit::NUM_TABLES)
+                return fail("--table needs a table number from 0 to " +
+                            std::to_string(TableVisit::NUM_TABLES - 1));
+        } else if (k == "--size") {
+            auto v = value();
+            if (!v || !parseSize(*v, o.width, o.height))
+                return fail("--size needs WIDTHxHEIGHT from 64 to 8192 each, e.g. 540x960");
+        } else if (k == "--seed") {
+            auto v = value();
+            int64_t s = 0;
+            if (!v || !parseNumber(*v, s)) return fail("--seed needs a whole number");
+            o.seed = s;
+        } else if (k == "--log") {
+            auto v = value();
+            if (!v || v->empty()) return fail("--log needs a file name");
+            o.logFile = std::string(*v);
+        } else if (k == "--autoplay") {
+            o.autoplay = true;
+        } else if (k == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (k == "--stats") {
+            o.stats = true;
+        } else if (k == "--verbose") {
+            o.verbose = true;
+        } else if (std::find(std::begin(FOLDER_FLAGS), std::end(FOLDER_FLAGS), k) !=
+                   std::end(FOLDER_FLAGS)) {
+            auto v = value();
+            if (!v || v->empty()) return fail(std::string(k) + " needs a value");
+        } else {
+            return fail("unknown argument '" + std::string(args[i]) + "'");
+        }
+    }
+
+    if (o.mode != Mode::Screenshot) {
+        if (sawScene)
+            return error = "--scene is for screenshots (with --screenshot FILE)", std::nullopt;
+        if (sawFrames)
+            return error = "--frames is for screenshots (with --screenshot FILE)", std::nullopt;
+        if (sawHands)
+            return error = "--hands is for screenshots (with --screenshot FILE)", std::nullopt;
+    } else {
+        if (o.fullscreen)
+            return error = "--fullscreen is for the window, not screenshots", std::nullopt;
+        if (sawHands && !o.autoplay) return error = "--hands needs --autoplay", std::nullopt;
+        // Counting hands runs as long as it takes, unless the frames say otherwise.
+        if (sawHands && !sawFrames) o.frames = std::numeric_limits<int>::max();
+    }
+    return o;
+}
+
+int App::Run(const Options& options, const LaunchOptions& launch, std::string_view builtInAssets,
+             CliIo& io) {
+    if (options.mode == Mode::Terminal) {
+        std::vector<std::string_view> args(options.terminalArgs.begin(),
+                                           options.terminalArgs.end());
+        return playTerminalHand(args, io);
+    }
+    return runGame(options, launch, builtInAssets, io);
+}
+
+int App::Main(int argc, char** argv, std::string_view builtInAssets) {
+    CliIo io{
+        [](std::string_view text) {
+            std::fwrite(text.data(), 1, text.size(), stdout);
+            std::fflush(stdout);
+        },
+        [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); },
+    };
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::string error;
+    std::optional<Options> options = Parse(args, error);
+    if (!options) {
+        if (error.empty()) {
+            io.out(Usage());
+            return 0;
+        }
+        io.err("marrowby: " + error + " (try --help)\n");
+        return BAD_ARGUMENTS;
+    }
+    return Run(*options, LaunchOptions::FromProcess(argc, argv), builtInAssets, io);
+}
+
+int64_t App::ResidentKilobytes() {
+    return statusKilobytes("VmRSS");
+}
+
+int64_t App::PeakResidentKilobytes() {
+    return statusKilobytes("VmHWM");
+}
+
+} // namespace marrowby
