@@ -4,6 +4,7 @@
 // the menu opens and closes again.
 #include "app/Scenes.h"
 #include "components/MultiButton.h"
+#include "engine/Game.h"
 #include "foundation/Utf.h"
 #include "foundation/Util.h"
 #include "platform/core/Element.h"
@@ -11,13 +12,19 @@
 #include "platform/core/Visuals.h"
 #include "platform/headless/Harness.h"
 #include "shell/SceneStack.h"
+#include "table/CustomAnimation.h"
+#include "table/GameComponent.h"
 #include "table/PersistentSound.h"
+#include "table/Player.h"
+#include "table/Sounds.h"
 #include "table/TableVisit.h"
 #include "ui/Iris.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace marrowby;
 
@@ -169,6 +176,86 @@ TEST_F(OptionsTest, TurningTheSoundOffSilencesTheClicksOfThePagesThatFollow) {
     h.audio().clear();
     ASSERT_TRUE(h.tap(*h.engine().findElement("RedCloseBox")));
     EXPECT_EQ(h.audio().playedNames(), (std::vector<std::string>{"clickPress", "clickRelease"}));
+}
+
+// What the table did with the options: its pacing, and the first hand up to the hero's turn
+// (or its end).
+struct TableRun {
+    double foldDelay = 0, turnDelay = 0;
+    int prefsAnimation = -1;
+    bool noAnimation = false, noSound = false;
+    int framesToHeroTurn = -1;
+    size_t soundsPlayed = 0;
+};
+
+// Chooses options by tapping their buttons (taps[key] times), goes back to the lobby, takes a
+// seat at table 2 and plays the first hand until the hero's turn.
+TableRun playAfterChoosing(const std::vector<std::pair<const char*, int>>& taps) {
+    Harness::Options o;
+    o.assets = MARROWBY_ASSETS_DIR;
+    Harness h(o);
+    RegisterScenes(h.engine().scenes());
+    h.prefs().SetInt(Player::RAISE_HELP_PREF, 1); // the one-time drag hint would hold the turn
+    SceneStack::SwitchToScene(LOBBY_SCENE);
+    h.runFrames(1);
+    SceneStack::PushScene("Options");
+    h.runFrames(2);
+    for (const auto& [key, n] : taps)
+        for (int i = 0; i < n; ++i) EXPECT_TRUE(h.tap(*h.engine().findElement(key))) << key;
+    EXPECT_TRUE(h.tap(*h.engine().findElement("RedCloseBox")));
+    h.runFrames(2);
+
+    h.clock().advance(TableVisit::DOUBLE_TAP_MS);
+    EXPECT_TRUE(h.tap(*h.engine().findElement("Table 2")));
+    TableRun r;
+    if (!h.runUntil([] { return GameComponent::singleton && GameComponent::singleton->started(); },
+                    10))
+        return r;
+    GameComponent& table = *GameComponent::singleton;
+    r.foldDelay = Game::FOLD_DELAY;
+    r.turnDelay = Game::TURN_DELAY;
+    h.audio().clear();
+    EXPECT_TRUE(h.tap(*table.tapToStart));
+    for (int n = 0; n < 3000; ++n) {
+        if (table.game().heroTurnPending() || table.game().handOver) {
+            r.framesToHeroTurn = n;
+            break;
+        }
+        h.runFrames(1);
+    }
+    r.prefsAnimation = table.game().prefsAnimation;
+    r.noAnimation = CustomAnimation::noAnimation;
+    r.noSound = Sounds::noSound;
+    r.soundsPlayed = h.audio().played().size();
+    return r;
+}
+
+TEST(OptionsAtTheTable, TheChosenPaceAndSoundRuleTheNextHand) {
+    const TableRun quick = playAfterChoosing({});
+    const TableRun slowQuiet = playAfterChoosing({{"prefs_animation", 1}, {"prefs_sound", 1}});
+    const TableRun instant = playAfterChoosing({{"prefs_animation", 2}});
+
+    ASSERT_GE(quick.framesToHeroTurn, 0);
+    ASSERT_GE(slowQuiet.framesToHeroTurn, 0);
+    ASSERT_GE(instant.framesToHeroTurn, 0);
+
+    EXPECT_EQ(quick.prefsAnimation, 0);
+    EXPECT_EQ(quick.foldDelay, 0.5);
+    EXPECT_EQ(quick.turnDelay, 0.5);
+    EXPECT_FALSE(quick.noSound);
+    EXPECT_GT(quick.soundsPlayed, 0u) << "the deal is heard";
+
+    EXPECT_EQ(slowQuiet.prefsAnimation, 1);
+    EXPECT_EQ(slowQuiet.foldDelay, 1.0);
+    EXPECT_EQ(slowQuiet.turnDelay, 1.5);
+    EXPECT_TRUE(slowQuiet.noSound);
+    EXPECT_EQ(slowQuiet.soundsPlayed, 0u) << "nothing is heard with the sound off";
+    EXPECT_GT(slowQuiet.framesToHeroTurn, quick.framesToHeroTurn);
+
+    EXPECT_EQ(instant.prefsAnimation, 2);
+    EXPECT_TRUE(instant.noAnimation);
+    EXPECT_FALSE(quick.noAnimation);
+    EXPECT_LT(instant.framesToHeroTurn, quick.framesToHeroTurn);
 }
 
 // ---- the menu ---------------------------------------------------------------------------------
