@@ -21,11 +21,28 @@ namespace {
 constexpr float HOLE_MARKER_SCALE = 1.4f / 6.0f;
 constexpr float DISCARD_MARKER_SCALE = 0.15f;
 constexpr float SHOWDOWN_MARKER_SCALE = 0.7f;
-// How far a seat's cards lie from its centre towards the board, and how far apart they are.
-constexpr float HOLE_CARDS_INWARD = 1.0f;
+// Where each opponent's two cards lie (the middle of the pair): beside the picture on the
+// board's side, between the seats' bets and above the board's cards; the top seat's below its
+// stack, to the left of its bet.
+constexpr std::array<Vec3, 5> CARD_PAIRS{{
+    {-2.0f, 1.42f, 0},
+    {-1.4f, 4.35f, 0},
+    {-0.3f, 3.85f, 0},
+    {1.4f, 4.35f, 0},
+    {2.0f, 1.42f, 0},
+}};
 constexpr float HOLE_CARDS_APART = 0.25f;
-constexpr float SHOWDOWN_CARDS_APART = 0.5f;
+constexpr float SHOWDOWN_CARDS_APART = 0.45f;
 constexpr float HOLE_CARD_TILT = 10.0f;
+// The dealer button's place by each seat, in a gap between its labels and its bet.
+constexpr std::array<Vec3, 6> DEALER_BUTTON_PLACES{{
+    {0.75f, -3.6f, 0},
+    {-1.2f, 1.2f, 0},
+    {-2.3f, 3.25f, 0},
+    {0.95f, 4.4f, 0},
+    {2.3f, 3.25f, 0},
+    {1.2f, 1.2f, 0},
+}};
 // Folded cards fly halfway to the middle of the board.
 constexpr Vec3 DISCARD_TOWARDS{0, 1.2f, 0};
 // The table picture lies behind everything.
@@ -47,13 +64,6 @@ Element* marker(const std::string& name, Element* parent, Vec3 at, float angle, 
     e->setLocalEulerAngles(Vec3{0, 0, angle});
     e->setLocalScale(Vec3{scale, scale, 1});
     return e;
-}
-
-// The unit vector from a seat towards the board's middle.
-Vec3 inward(Vec3 seat) {
-    const Vec3 d = Vec3{0, 0.5f, 0} - seat;
-    const float len = d.length();
-    return len > 0 ? d / len : Vec3{};
 }
 
 Label* label(const std::string& name, Element* canvas, Vec2 at, Vec2 size, float fontSize) {
@@ -115,10 +125,8 @@ BoardBuilder::Parts BoardBuilder::buildBoard(Element* worldParent, Element* canv
     parts.dummyDealer->setLocalPosition(DEALER_ORIGIN);
 
     Element* markers = Element::create("Markers", table);
-    for (size_t seat = 0; seat < SEAT_CENTRES.size(); ++seat) {
-        // The button lies beside each seat, on the board's side of it.
-        const Vec3 c = SEAT_CENTRES[seat];
-        const Vec3 at = seat == 0 ? c + Vec3{-0.2f, 1.5f, 0} : c + inward(c) * 1.9f;
+    for (size_t seat = 0; seat < DEALER_BUTTON_PLACES.size(); ++seat) {
+        const Vec3 at = DEALER_BUTTON_PLACES[seat];
         parts.dealerButtons[seat] = marker("DealerButton" + std::to_string(seat), markers,
                                            Vec3{at.x, at.y, DEALER_BUTTON_Z}, 0, 1);
     }
@@ -133,13 +141,10 @@ BoardBuilder::Parts BoardBuilder::buildBoard(Element* worldParent, Element* canv
         a.dummyDealer = parts.dummyDealer;
         a.sprites = parts.cardLayer;
         for (size_t k = 0; k < 10; ++k) {
-            const Vec3 seat = SEAT_CENTRES[k / 2 + 1];
-            const Vec3 in = inward(seat);
-            const Vec3 across{-in.y, in.x, 0};
+            const Vec3 pair = CARD_PAIRS[k / 2];
             const float side = k % 2 == 0 ? -0.5f : 0.5f;
-            const Vec3 hole = seat + in * HOLE_CARDS_INWARD + across * (side * HOLE_CARDS_APART);
-            const Vec3 shown =
-                seat + in * HOLE_CARDS_INWARD + across * (side * SHOWDOWN_CARDS_APART);
+            const Vec3 hole = pair + Vec3{side * HOLE_CARDS_APART, 0, 0};
+            const Vec3 shown = pair + Vec3{side * SHOWDOWN_CARDS_APART, 0, 0};
             const Vec3 discard = hole + (DISCARD_TOWARDS - hole) * 0.5f;
             const std::string n = std::to_string(k);
             // The second card lies a little nearer, overlapping the first.
@@ -165,8 +170,10 @@ BoardBuilder::Parts BoardBuilder::buildBoard(Element* worldParent, Element* canv
 
     if (canvas) {
         const Vec2 pot = ReferenceOffset(POT_LOCATION);
-        parts.potText = label("PotText", canvas, pot + Vec2{0, -70}, {300, 44}, 30);
-        parts.message = label("Message", canvas, pot + Vec2{0, -132}, {600, 76}, 26);
+        // The message shows while the pot's chips fly to the winners (the pot label is hidden
+        // then), so it takes the piles' place.
+        parts.potText = label("PotText", canvas, pot + Vec2{0, -63}, {300, 40}, 30);
+        parts.message = label("Message", canvas, pot + Vec2{0, 4}, {600, 70}, 26);
         parts.gameBoard->potText = parts.potText;
         parts.gameBoard->message = parts.message;
     }

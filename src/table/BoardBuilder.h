@@ -48,7 +48,7 @@ public:
         {2.3f, 4.3f, 0},
         {3.0f, 1.9f, 0},
     }};
-    static constexpr Vec3 POT_LOCATION{0, -1.0f, 0};
+    static constexpr Vec3 POT_LOCATION{0, -1.3f, 0};
     static constexpr Vec3 DEALER_ORIGIN{0, 2.6f, 0};
 
     struct Parts {

@@ -105,19 +105,29 @@ TEST(BoardBuilder, FullPotPilesStayOnScreenAndOffTheHerosCards) {
         }
 }
 
-TEST(BoardBuilder, LabelsSitBetweenThePotAndTheHerosCards) {
+TEST(BoardBuilder, LabelsSitBetweenTheBoardsCardsAndTheHeros) {
     BoardFixture t;
     ASSERT_NE(t.board.potText, nullptr);
     ASSERT_NE(t.board.message, nullptr);
-    // Interface positions are screen pixels; the world's origin is the screen's middle.
+    // Interface positions are screen pixels; the world's origin is the screen's middle, at 100
+    // pixels per unit on the reference screen.
+    auto pixelsY = [&](Vec3 cardLayerPoint) {
+        return 480 + 100 * t.board.tableSpace->transformPoint(cardLayerPoint).y;
+    };
+    const float s = t.board.cardTemplate->localScale().y;
+    const float boardBottom =
+        pixelsY(CardAnimator::CommunityCardPosition(0) - Vec3{0, 0.63f * s, 0});
+    const float heroTop = pixelsY(CardAnimator::HoleCardPosition(6) + Vec3{0, 1.26f * s, 0});
     const Rect pot = t.board.potText->element()->worldRect();
     const Rect message = t.board.message->element()->worldRect();
+    // The message, over the piles it announces, above the pot label; both between the cards.
     EXPECT_FALSE(overlap(pot, message));
-    EXPECT_GT(pot.yMin(), message.yMax() - 1);
-    const float heroTopPixels =
-        480 + 100 * t.board.tableSpace
-                        ->transformPoint(CardAnimator::HoleCardPosition(6) +
-                                         Vec3{0, 1.26f, 0} * t.board.cardTemplate->localScale().y)
-                        .y;
-    EXPECT_GT(message.yMin(), heroTopPixels);
+    EXPECT_GE(message.yMin(), pot.yMax());
+    EXPECT_LE(message.yMax(), boardBottom);
+    EXPECT_GE(pot.yMin(), heroTop);
+    // The pot label sits below the lower row of piles.
+    Element* probe = Element::create("Probe", t.board.tableSpace);
+    probe->setLocalScale(t.board.chipTemplate->localScale());
+    probe->setLocalPosition(t.board.potLoc->localPosition() + GameBoard::PileOffset(6, 1));
+    EXPECT_LE(pot.yMax(), 480 + 100 * worldBounds(probe, 128, 128).yMin());
 }
