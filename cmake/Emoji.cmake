@@ -1,0 +1,69 @@
+# The emoji and icon atlas: marrowby-emoji draws the glyphs a map names (colour emoji from Noto
+# Color Emoji, icons from the art generator's drawings) into ${CMAKE_BINARY_DIR}/assets/ as
+# emoji_atlas.txt and emoji_atlas_N.png. A stamp file depends on the tool, the map and the font,
+# so the atlas is drawn again only when one of them changes.
+
+if(NOT TARGET marrowby_art_draw)
+    message(FATAL_ERROR "cmake/Emoji.cmake draws its icons with marrowby_art_draw (cmake/Art.cmake)")
+endif()
+if(NOT DEFINED MARROWBY_GENERATED_ASSETS_DIR)
+    set(MARROWBY_GENERATED_ASSETS_DIR ${CMAKE_BINARY_DIR}/assets)
+endif()
+
+set(MARROWBY_EMOJI_FONT /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf
+    CACHE FILEPATH "The colour emoji font the atlas is drawn from (fonts-noto-color-emoji)")
+set(MARROWBY_EMOJI_MAP ${CMAKE_SOURCE_DIR}/tools/emoji/default_map.txt
+    CACHE FILEPATH "The glyph map the atlas is drawn from")
+
+# --- the tool's logic as a library shared by the tool and its tests ---------------------------
+file(GLOB emoji_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/emoji/*.cpp)
+list(FILTER emoji_sources EXCLUDE REGEX "/main\\.cpp$")
+add_library(marrowby_emoji_build STATIC ${emoji_sources})
+target_include_directories(marrowby_emoji_build PUBLIC ${CMAKE_SOURCE_DIR}/tools)
+# marrowby_platform for the index format the game reads.
+target_link_libraries(marrowby_emoji_build PUBLIC marrowby_art_draw marrowby_platform
+                      PkgConfig::CAIRO Freetype::Freetype)
+marrowby_warnings(marrowby_emoji_build)
+
+add_executable(marrowby-emoji ${CMAKE_SOURCE_DIR}/tools/emoji/main.cpp)
+target_link_libraries(marrowby-emoji PRIVATE marrowby_emoji_build)
+marrowby_warnings(marrowby-emoji)
+
+# --- running it at build time ------------------------------------------------------------------
+set(emoji_stamp ${MARROWBY_GENERATED_ASSETS_DIR}/.marrowby-emoji.stamp)
+set(emoji_inputs marrowby-emoji ${MARROWBY_EMOJI_MAP})
+if(EXISTS ${MARROWBY_EMOJI_FONT})
+    list(APPEND emoji_inputs ${MARROWBY_EMOJI_FONT})
+else()
+    message(WARNING "No emoji font at ${MARROWBY_EMOJI_FONT} (scripts/setup installs "
+                    "fonts-noto-color-emoji): the atlas will hold the icon glyphs only")
+endif()
+add_custom_command(
+    OUTPUT ${emoji_stamp}
+    COMMAND marrowby-emoji --map ${MARROWBY_EMOJI_MAP} --out ${MARROWBY_GENERATED_ASSETS_DIR}
+            --font ${MARROWBY_EMOJI_FONT}
+    COMMAND ${CMAKE_COMMAND} -E touch ${emoji_stamp}
+    DEPENDS ${emoji_inputs}
+    COMMENT "Drawing the emoji and icon atlas"
+    VERBATIM)
+add_custom_target(marrowby_emoji_atlas ALL DEPENDS ${emoji_stamp})
+
+# --- checks ------------------------------------------------------------------------------------
+enable_testing()
+include(GoogleTest)
+
+add_test(NAME marrowby-emoji.Deterministic
+         COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:marrowby-emoji> -DMAP=${MARROWBY_EMOJI_MAP}
+                 -DFONT=${MARROWBY_EMOJI_FONT}
+                 -DWORK_DIR=${CMAKE_BINARY_DIR}/generator-runs/marrowby-emoji
+                 -P ${CMAKE_SOURCE_DIR}/tools/emoji/CompareRuns.cmake)
+
+file(GLOB emoji_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/emoji/tests/*.cpp)
+if(emoji_tests)
+    add_executable(test_emoji ${emoji_tests})
+    target_link_libraries(test_emoji PRIVATE marrowby_emoji_build GTest::gtest GTest::gtest_main)
+    target_compile_definitions(test_emoji PRIVATE MARROWBY_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                               MARROWBY_EMOJI_FONT="${MARROWBY_EMOJI_FONT}")
+    marrowby_warnings(test_emoji)
+    gtest_discover_tests(test_emoji DISCOVERY_TIMEOUT 60)
+endif()
