@@ -1,7 +1,7 @@
 // Table visits from the lobby: the guards of OpenTable (no scene yet, double taps), the
 // bankroll gate and the buy-in stored as the table chips, the blinds of the five tables, and
-// the blind increases with their cap. Leaving is covered with the real table in
-// GameComponentTest.
+// the blind increases with their cap; and leaving the real table: at once when nothing in play
+// can be lost, after a warning otherwise, with the opponents' per-skew results saved once.
 #include "table/TableVisit.h"
 
 #include "app/GameBoardScene.h"
@@ -12,6 +12,8 @@
 #include "shell/Bankroll.h"
 #include "shell/SceneStack.h"
 #include "shell/support/ShellScenes.h"
+#include "support/GameComponentFixture.h"
+#include "table/GameComponent.h"
 #include "ui/Iris.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +183,98 @@ TEST_F(TableVisitTest, WithoutTheBlindsOptionTheBlindsNeverRise) {
     h.prefs().SetInt(TableVisit::PREFS_BLINDS, 0);
     EXPECT_FALSE(TableVisit::ApplyBlindIncrease());
     EXPECT_EQ(Game::bigBlind, 20);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Leaving the real table
+// ---------------------------------------------------------------------------------------------
+
+using marrowby::testing::ScriptedSignals;
+using marrowby::testing::TableFixture;
+
+TEST(TableVisitLeaving, NothingInPlayToLoseLeavesAtOnce) {
+    enum class When { BeforeAnyHand, AfterFolding, BeforeActing, BetweenHands };
+    for (const When when :
+         {When::BeforeAnyHand, When::AfterFolding, When::BeforeActing, When::BetweenHands}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        TableFixture t;
+        t.open();
+        t.dealFirstHandFrom(2); // the hero speaks first and posts nothing
+        if (when != When::BeforeAnyHand) {
+            t.startHand();
+            ASSERT_TRUE(t.untilHeroTurn());
+        }
+        if (when == When::AfterFolding) t.heroFold();
+        if (when == When::BetweenHands) {
+            t.signals.fn = [](const Game&, int) { return ScriptedSignals::FOLD; };
+            t.heroFold();
+            ASSERT_TRUE(t.untilHandOver());
+        }
+        const int stack = Player::chipsInStack;
+        t.gc().LeaveTable();
+        EXPECT_FALSE(Iris::alertVisible);
+        EXPECT_TRUE(t.h.logged("LeaveTableImmediately"));
+        t.h.runFrames(2);
+        EXPECT_EQ(t.scenes.active(), "Lobby");
+        EXPECT_EQ(t.chipsOnTable(), stack);
+    }
+}
+
+TEST(TableVisitLeaving, ChipsInPlayAreLostOnlyAfterTheWarning) {
+    TableFixture t;
+    t.open();
+    t.dealFirstHandFrom(2);
+    t.startHand();
+    ASSERT_TRUE(t.untilHeroTurn());
+    t.heroAct(); // calls the big blind
+    ASSERT_GE(t.framesUntil([&] { return !t.game().heroTurnPending(); }, 30), 0);
+    ASSERT_EQ(Player::chipsInStack, 980);
+
+    t.gc().LeaveTable();
+    ASSERT_TRUE(Iris::alertVisible);
+    EXPECT_EQ(toUtf8(Iris::singleton->message->text), GameComponent::LEAVE_WARNING);
+    t.h.runFrames(2);
+    EXPECT_EQ(t.scenes.active(), TableVisit::GAME_BOARD_SCENE);
+    ASSERT_EQ(Iris::singleton->numButtons, 1);
+    Element& leave = *Iris::singleton->buttons[0];
+    EXPECT_EQ(toUtf8(leave.findComponentInChildren<Label>()->text), GameComponent::LEAVE_ANYWAYS);
+    EXPECT_TRUE(t.h.tap(leave));
+    t.h.runFrames(2);
+    EXPECT_EQ(t.scenes.active(), "Lobby");
+    // The 20 in the pot stay there; the stack goes back to the bankroll at the lobby.
+    EXPECT_EQ(t.chipsOnTable(), 980);
+}
+
+// Presses leave twice within one frame, as two quick taps on the leave button and the
+// dialog's would.
+struct LeaveTwice : Component {
+    void update() override {
+        GameComponent* table = GameComponent::singleton.get();
+        if (!table) return;
+        table->LeaveTable();
+        table->LeaveTableImmediately();
+        destroy();
+    }
+};
+
+TEST(TableVisitLeaving, TheOpponentsResultsAreSavedOncePerVisit) {
+    TableFixture t;
+    t.open();
+    t.h.runFrames(10); // the board seats its identities 0.1 s after it starts
+    t.game().aiSkews = {101, 102, 103, 104, 105};
+    t.h.prefs().SetInt("AI_101", 50);
+    t.opponent(0).SetStack(1400);
+    t.opponent(1).SetStack(700);
+    Element::create("Leaver")->addComponent<LeaveTwice>();
+    t.h.runFrames(2);
+    EXPECT_EQ(t.scenes.active(), "Lobby");
+    EXPECT_EQ(t.h.countLogged("SAVING AI PERF: "), 5);
+    EXPECT_EQ(t.h.countLogged("POPPING TOP SCENE"), 1);
+    // Each number gains what its identity lost against a buy-in of 50 big blinds.
+    const std::array<int, 5> expected{50 - 400, 300, 0, 0, 0};
+    for (int v = 0; v < 5; ++v)
+        EXPECT_EQ(t.h.prefs().GetInt("AI_" + std::to_string(101 + v), -1), expected[v])
+            << "seat " << v + 1;
 }
 
 } // namespace
