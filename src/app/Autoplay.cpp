@@ -148,6 +148,11 @@ AutoplaySummary RunAutoplay(Harness& h, const AutoplayOptions& options,
             ++framesInHand;
             if (!table) break; // the visit is over: back in the lobby
             const Game& g = table->game();
+            // Killing the app at any frame may lose the chips in the pot, never the stack.
+            if (TableVisit::ChipsOnTable() != Player::chipsInStack)
+                fail("hand " + std::to_string(out.hands + 1) + ": the stored table chips " +
+                     std::to_string(TableVisit::ChipsOnTable()) + " are not the hero's stack " +
+                     std::to_string(Player::chipsInStack));
             if (g.heroTurnPending()) {
                 // Mid-hand the rules' stacks and the pot hold every chip of the table.
                 const int inPlay =
