@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <fstream>
 #include <ostream>
-#include <regex>
 #include <sstream>
 
 namespace marrowby::emoji {
@@ -155,11 +154,18 @@ bool writeAtlas(const Atlas& atlas, const std::filesystem::path& dir, std::strin
         return false;
     }
     // Pages an earlier, larger atlas left behind would otherwise sit beside the new index.
-    static const std::regex pageFile(R"(emoji_atlas_[0-9]+\.png)");
-    for (const auto& f : std::filesystem::directory_iterator(dir, ec)) {
-        const std::string name = f.path().filename().string();
-        if (std::regex_match(name, pageFile)) std::filesystem::remove(f.path(), ec);
-    }
+    auto isPage = [](std::string_view name) {
+        constexpr std::string_view head = "emoji_atlas_", tail = ".png";
+        if (!name.starts_with(head) || !name.ends_with(tail)) return false;
+        const std::string_view number =
+            name.substr(head.size(), name.size() - head.size() - tail.size());
+        return !number.empty() && std::all_of(number.begin(), number.end(),
+                                              [](char c) { return c >= '0' && c <= '9'; });
+    };
+    std::vector<std::filesystem::path> stale;
+    for (const auto& f : std::filesystem::directory_iterator(dir, ec))
+        if (isPage(f.path().filename().string())) stale.push_back(f.path());
+    for (const auto& f : stale) std::filesystem::remove(f, ec);
     for (const AtlasPage& p : atlas.pages) {
         const auto path = dir / (p.name + ".png");
         const cairo_status_t status = cairo_surface_write_to_png(p.image.get(), path.c_str());

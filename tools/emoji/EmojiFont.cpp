@@ -39,11 +39,16 @@ std::vector<uint16_t> coverage(Reader& r, size_t at) {
         for (uint16_t i = 0; i < n && r.ok; ++i) out.push_back(r.u16(at + 4 + 2 * size_t(i)));
     } else if (format == 2) {
         const uint16_t n = r.u16(at + 2);
+        size_t listed = 0; // a font has at most 65536 glyphs; more means a broken table
         for (uint16_t i = 0; i < n && r.ok; ++i) {
             const size_t range = at + 4 + 6 * size_t(i);
             const uint16_t first = r.u16(range), last = r.u16(range + 2);
             const uint16_t index = r.u16(range + 4);
-            if (!r.ok || last < first) break;
+            listed += size_t(last - first) + 1;
+            if (!r.ok || last < first || listed > 65536) {
+                r.ok = false;
+                break;
+            }
             if (out.size() < size_t(index) + (last - first) + 1)
                 out.resize(size_t(index) + (last - first) + 1, 0);
             for (uint32_t g = first; g <= last; ++g) out[index + (g - first)] = uint16_t(g);
