@@ -471,6 +471,8 @@ void GameComponent::BlockInput() {
     }
     setActive(newHandButton, false);
     setActive(canvasOverlay, true);
+    // Its words would read over a hand in play; it comes back, dimmed, when the hand is over.
+    setActive(tapToStart, false);
 }
 
 void GameComponent::ShowActionButton(bool checkIndicator) {
