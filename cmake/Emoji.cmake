@@ -59,8 +59,15 @@ add_test(NAME marrowby-emoji.Deterministic
                  -P ${CMAKE_SOURCE_DIR}/tools/emoji/CompareRuns.cmake)
 
 file(GLOB emoji_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/emoji/tests/*.cpp)
+# The glyphs drawn by the real renderer, with the SDL tests' offscreen view when it is there.
+set(offscreen ${CMAKE_SOURCE_DIR}/tests/sdl/support/Offscreen.cpp)
+if(EXISTS ${offscreen})
+    file(GLOB render_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/emoji/tests/render/*.cpp)
+    list(APPEND emoji_tests ${render_tests} ${offscreen})
+endif()
 if(emoji_tests)
     add_executable(test_emoji ${emoji_tests})
+    target_include_directories(test_emoji PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(test_emoji PRIVATE marrowby_emoji_build GTest::gtest GTest::gtest_main)
     target_compile_definitions(test_emoji PRIVATE MARROWBY_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                MARROWBY_EMOJI_FONT="${MARROWBY_EMOJI_FONT}")
