@@ -10,6 +10,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Services.h"
+#include "platform/core/Settings.h"
 #include "platform/core/Statics.h"
 #include "platform/core/Visuals.h"
 #include "table/CardAnimator.h"
@@ -194,6 +196,16 @@ void GameComponent::LeaveTableImmediately() {
         TableVisit::Hooks().popTopScene();
     else
         Log::line("TABLE VISIT: no scene history to leave through");
+}
+
+void GameComponent::crossPromo() {
+    Engine& engine = Engine::current();
+    const std::string& app = engine.settings().siblingAppTable;
+    if (app.empty()) {
+        Log::line("CROSS PROMO: no sibling app set");
+        return;
+    }
+    engine.services().openUrl("market://details?id=" + app);
 }
 
 void GameComponent::showBlindIncrease() {

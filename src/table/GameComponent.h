@@ -105,6 +105,9 @@ public:
     void LeaveTable();
     // Saves the opponents' per-skew results (once) and goes back to the lobby.
     void LeaveTableImmediately();
+    // The table's promotion: the store page of the sibling app named by the build's settings
+    // (nothing when the setting is empty).
+    void crossPromo();
     // True when leaving now loses nothing: the hand is over, none was played, the hero folded,
     // or the hero's stack is where the hand started.
     bool CanLeaveWithoutLoss() const;

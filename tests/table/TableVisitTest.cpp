@@ -277,4 +277,17 @@ TEST(TableVisitLeaving, TheOpponentsResultsAreSavedOncePerVisit) {
             << "seat " << v + 1;
 }
 
+TEST(TableVisitPromotion, OpensTheSiblingAppsStorePage) {
+    TableFixture t;
+    t.h.settings().siblingAppTable = "com.example.sibling";
+    t.open();
+    t.gc().crossPromo();
+    ASSERT_EQ(t.h.services().opened().size(), 1u);
+    EXPECT_EQ(t.h.services().opened()[0], "market://details?id=com.example.sibling");
+
+    t.h.settings().siblingAppTable.clear();
+    t.gc().crossPromo();
+    EXPECT_EQ(t.h.services().opened().size(), 1u);
+}
+
 } // namespace
