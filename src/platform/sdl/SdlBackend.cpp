@@ -107,7 +107,11 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const Options& o, const Resources& 
     // window shows them, through the interface canvas or the world camera.
     const float out = static_cast<float>(b->screen_.width());
     const float outH = static_cast<float>(b->screen_.height());
-    b->images_->setPixelScale(std::max(out / 1280.0f, outH / 1920.0f));
+    const float pixelScale = std::max(out / 1280.0f, outH / 1920.0f);
+    b->images_->setPixelScale(pixelScale);
+    b->emoji_ = std::make_unique<EmojiAtlas>(resources, &b->renderer_->textures());
+    b->emoji_->setPixelScale(pixelScale);
+    b->renderer_->setIconSource(b->emoji_->iconSource());
     return b;
 }
 
@@ -116,6 +120,8 @@ SdlBackend::~SdlBackend() {
     // engine is usually gone already; the pointer is only compared then, never used.)
     if (engine_ && Engine::find() == engine_) engine_->setRenderHook({});
     audio_.reset();
+    if (renderer_) renderer_->setIconSource({});
+    emoji_.reset();
     images_.reset();
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);

@@ -20,6 +20,7 @@
 #include "platform/core/Engine.h"
 #include "platform/sdl/DesktopDevice.h"
 #include "platform/sdl/DesktopServices.h"
+#include "platform/sdl/EmojiAtlas.h"
 #include "platform/sdl/FrameStats.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlImages.h"
@@ -120,6 +121,8 @@ private:
     bool ended_ = false;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlImages> images_;
+    // The private-use glyphs (keyboard icons, colour emoji) the renderer draws in labels.
+    std::unique_ptr<EmojiAtlas> emoji_;
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<DesktopDevice> device_;
     SdlScreen screen_;
