@@ -63,7 +63,7 @@ foreach(tool marrowby-art marrowby-sound)
     add_test(NAME ${tool}.Deterministic
              COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:${tool}>
                      -DWORK_DIR=${CMAKE_BINARY_DIR}/generator-runs/${tool}
-                     -P ${CMAKE_SOURCE_DIR}/tools/art/CompareRuns.cmake)
+                     -P ${CMAKE_SOURCE_DIR}/tools/CompareRuns.cmake)
 endforeach()
 add_test(NAME marrowby-art.OutputsComplete
          COMMAND marrowby-art --check ${MARROWBY_GENERATED_ASSETS_DIR})

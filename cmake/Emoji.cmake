@@ -53,10 +53,10 @@ enable_testing()
 include(GoogleTest)
 
 add_test(NAME marrowby-emoji.Deterministic
-         COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:marrowby-emoji> -DMAP=${MARROWBY_EMOJI_MAP}
-                 -DFONT=${MARROWBY_EMOJI_FONT}
-                 -DWORK_DIR=${CMAKE_BINARY_DIR}/generator-runs/marrowby-emoji
-                 -P ${CMAKE_SOURCE_DIR}/tools/emoji/CompareRuns.cmake)
+         COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:marrowby-emoji>
+                 "-DARGS=--map|${MARROWBY_EMOJI_MAP}|--out|@OUT@|--font|${MARROWBY_EMOJI_FONT}"
+                 -DMIN_FILES=2 -DWORK_DIR=${CMAKE_BINARY_DIR}/generator-runs/marrowby-emoji
+                 -P ${CMAKE_SOURCE_DIR}/tools/CompareRuns.cmake)
 
 file(GLOB emoji_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/emoji/tests/*.cpp)
 # The glyphs drawn by the real renderer, with the SDL tests' offscreen view when it is there.
