@@ -130,7 +130,7 @@ void SdlRenderer::collect(const Element& e, float alpha) {
 }
 
 void SdlRenderer::quad(SDL_Texture* texture, const Vec2 (&p)[4], float u0, float v0, float u1,
-                       float v1, const Color& color, float alpha) {
+                       float v1, const Color& color, float alpha, bool changing) {
     const uint8_t a = channel(color.a * alpha);
     if (a == 0) return;
     const SDL_Color c{channel(color.r), channel(color.g), channel(color.b), a};
@@ -180,7 +180,7 @@ void SdlRenderer::quad(SDL_Texture* texture, const Vec2 (&p)[4], float u0, float
 
     // An opaque picture drawn without alpha needs no blending at all.
     bool blends = !(texture && c.a == 255 && textures_.opaque(texture));
-    if (texture && software_ && (c.r & c.g & c.b & c.a) != 255) {
+    if (texture && software_ && !changing && (c.r & c.g & c.b & c.a) != 255) {
         const uint32_t tint = uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a;
         bool wantsCopy = false;
         SDL_Texture* copy = textures_.findTinted(texture, tint, frame_, wantsCopy);
@@ -205,7 +205,7 @@ void SdlRenderer::quad(SDL_Texture* texture, const Vec2 (&p)[4], float u0, float
         const int bx = static_cast<int>(std::floor(x0)), by = static_cast<int>(std::floor(y0));
         const int bw = static_cast<int>(std::ceil(x1)) - bx,
                   bh = static_cast<int>(std::ceil(y1)) - by;
-        if (SDL_Texture* copy = predrawn(texture, poly, bx, by, bw, bh)) {
+        if (SDL_Texture* copy = changing ? nullptr : predrawn(texture, poly, bx, by, bw, bh)) {
             const float fx0 = static_cast<float>(bx), fy0 = static_cast<float>(by);
             const float fx1 = fx0 + static_cast<float>(bw), fy1 = fy0 + static_cast<float>(bh);
             const SDL_Color white{255, 255, 255, 255};
@@ -571,8 +571,10 @@ void SdlRenderer::drawLabel(const Label& label, float alpha) {
             for (int k = 0; k < 4; ++k) out[k] = screenToOutput(e.transformPoint(local[k]).xy());
         }
         const float ps = GlyphAtlas::PAGE_SIZE;
+        // A faded label blends its glyphs with the alpha as they are drawn: glyphs are small,
+        // and a baked copy of a whole page would miss the glyphs added to it later.
         quad(g.page, out, g.x / ps, g.y / ps, (g.x + g.width) / ps, (g.y + g.height) / ps,
-             Color::white(), a);
+             Color::white(), a, true);
         ++counts_.glyphs;
     }
 }

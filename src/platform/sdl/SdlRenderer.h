@@ -10,8 +10,9 @@
 // upright copies, so there the renderer takes shortcuts that look the same: quads are fanned so
 // upright ones become copies, opaque pictures skip blending, steady tints and turned pictures
 // that stay put are drawn once into cached copies, and turned pictures that move use SDL's
-// smoothed rotation instead of its nearest-texel triangles. Labels are laid out by the shared TextLayout and drawn
-// from a GlyphAtlas at the pixel size they appear at, so text stays sharp at any scale.
+// smoothed rotation instead of its nearest-texel triangles. Labels are laid out by the shared
+// TextLayout and drawn from a GlyphAtlas at the pixel size they appear at, so text stays sharp at
+// any scale.
 //
 // Pictures: an Image without a sprite is a plain quad of its colour; a sprite without a
 // texture (a picture that could not be loaded) draws nothing.
@@ -113,9 +114,11 @@ private:
     void drawLabel(const Label& label, float alpha);
     const TextLayoutResult& layoutOf(const Label& label);
     // Adds a quad (corners in output pixels: lower-left, upper-left, upper-right, lower-right)
-    // with texture coordinates u0..u1 (left to right), v0..v1 (top to bottom).
+    // with texture coordinates u0..u1 (left to right), v0..v1 (top to bottom). A texture whose
+    // pixels change while it lives (a glyph page gains glyphs) is never copied into the tint
+    // or turned-picture caches: a copy made before the change would hide what came after.
     void quad(SDL_Texture* texture, const Vec2 (&corners)[4], float u0, float v0, float u1,
-              float v1, const Color& color, float alpha);
+              float v1, const Color& color, float alpha, bool changing = false);
     void flush();
     void clearIfPending();
     // A turned quad drawn before into a texture of its own, to be copied upright, or nullptr.
