@@ -549,4 +549,30 @@ TEST(GameComponent, ABlindIncreaseIsAnnouncedAndPostedAtTheNextHand) {
     // Seats still need only the table's own big blind to stay.
     EXPECT_EQ(Game::bigBlind0, 20);
 }
+TEST(GameComponent, ABrokenOrMissingNetworkResourceLeavesOpponentsCheckingOrFolding) {
+    for (const bool missing : {true, false}) {
+        SCOPED_TRACE(missing ? "missing" : "broken");
+        TableFixture t(missing ? Harness::Options{} : TableFixture::options());
+        if (!missing) t.h.resources().Add("population_10_best", std::string_view("not a network"));
+        t.open();
+        t.game().setSignalSource(nullptr);
+        EXPECT_TRUE(t.h.logged("OPPONENTS' NETWORKS MISSING"));
+        t.dealFirstHandFrom(2);
+        t.startHand();
+        ASSERT_TRUE(t.untilHeroTurn());
+        // Facing the hero's calls the opponents fold or check; the hand still ends.
+        for (int n = 0; n < 5000 && !(t.game().handOver && Autoplay::TableIdle(t.gc())); ++n) {
+            if (t.heroTurn())
+                t.heroAct();
+            else
+                t.h.runFrames(1);
+        }
+        ASSERT_TRUE(t.game().handOver);
+        EXPECT_EQ(Player::chipsInStack + t.opponent(0).chipsInStack + t.opponent(1).chipsInStack +
+                      t.opponent(2).chipsInStack + t.opponent(3).chipsInStack +
+                      t.opponent(4).chipsInStack,
+                  6000);
+    }
+}
+
 } // namespace
