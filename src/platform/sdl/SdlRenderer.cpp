@@ -53,9 +53,15 @@ SdlRenderer::~SdlRenderer() {
         if (p.copy) SDL_DestroyTexture(p.copy);
 }
 
+float Camera::halfHeight(float width, float height) const {
+    const float ortho = orthographicSize > 0 ? orthographicSize : 1;
+    if (!(referenceAspect > 0) || !(width > 0) || !(height > 0)) return ortho;
+    // The half height at which the reference's half width just fills the output's width.
+    return std::max(ortho, ortho * referenceAspect * height / width);
+}
+
 Vec2 SdlRenderer::worldToOutput(Vec3 w) const {
-    const float ortho = camera.orthographicSize > 0 ? camera.orthographicSize : 1;
-    const float ppu = outH_ / (2 * ortho);
+    const float ppu = outH_ / (2 * camera.halfHeight(outW_, outH_));
     return {outW_ / 2 + (w.x - camera.position.x) * ppu,
             outH_ / 2 - (w.y - camera.position.y) * ppu};
 }

@@ -42,11 +42,20 @@ class Element;
 class Component;
 class Label;
 
-// The world camera: looks down the z axis at position; orthographicSize is half the height of
-// the view in world units (4.8 shows the 960-unit reference height at 100 units per world unit).
+// The world camera: looks down the z axis at position. The scenes are laid out for a portrait
+// reference view, orthographicSize half its height in world units (4.8: the 960-pixel reference
+// height at 100 pixels per world unit) and referenceAspect its width over its height (640 × 960).
+// Every output shows the whole reference at one scale across and up: an output narrower than
+// the reference (a tall phone) keeps the reference's width and shows more above and below; a
+// wider one (a tablet) keeps its height and shows more at the sides. A referenceAspect of 0
+// keeps the height alone.
 struct Camera {
     Vec2 position{0, 0};
     float orthographicSize = 4.8f;
+    float referenceAspect = 640.0f / 960.0f;
+
+    // Half the height of the view, in world units, on an output of width × height pixels.
+    float halfHeight(float width, float height) const;
 };
 
 class SdlRenderer {
