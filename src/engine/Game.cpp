@@ -161,8 +161,11 @@ bool Game::raise(int stage, int playerIndex, int raiseAmount) {
     for (int s = 0; s < MAX_PLAYERS; ++s)
         if (s != playerIndex && inHand(s)) deepest = std::max(deepest, stacks[s]);
     // A raise must beat the largest raise of the round, unless it puts exactly the deepest
-    // other stack at stake.
-    if (raiseAmount != deepest && lastRaiseAmount >= raiseAmount) return false;
+    // other stack at stake, or it is a short stack going all-in for more than the call (refusing
+    // that turned the player's all-in into a call and left chips behind).
+    const int owed = callLevel - investmentInStage[playerIndex];
+    const bool shortAllIn = stacks[playerIndex] > owed && owed + raiseAmount >= stacks[playerIndex];
+    if (raiseAmount != deepest && lastRaiseAmount >= raiseAmount && !shortAllIn) return false;
     if (logging_) Log::line("RAISING");
     lastRaiseAmount = std::max(lastRaiseAmount, raiseAmount);
     const int payment =

@@ -67,7 +67,7 @@ TEST(GameRules, InvestLogsAmountsAndNewCallLevel) {
     EXPECT_EQ(t.view.chips[3], 980);
 }
 
-TEST(GameRules, RaiseMustBeatTheLargestRaiseUnlessItIsTheDeepestStack) {
+TEST(GameRules, RaiseMustBeatTheLargestRaiseUnlessDeepestStackOrShortAllIn) {
     struct Case {
         const char* name;
         std::array<int, 6> stacks;
@@ -81,6 +81,11 @@ TEST(GameRules, RaiseMustBeatTheLargestRaiseUnlessItIsTheDeepestStack) {
          40,
          true},
         {"30 after 40 is refused", {1000, 1000, 1000, 0, 0, 0}, 30, false},
+        {"a short stack's all-in of 30 over the call is accepted",
+         {70, 1000, 1000, 0, 0, 0},
+         30,
+         true},
+        {"a stack that only covers the call cannot raise", {40, 1000, 1000, 0, 0, 0}, 10, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
