@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/Autoplay.h"
 #include "app/GameBoardScene.h"
 #include "app/Scenes.h"
 #include "foundation/Util.h"
@@ -21,6 +22,13 @@
 #include "platform/sdl/SdlBackend.h"
 #include "shell/Bankroll.h"
 #include "shell/SceneStack.h"
+#include "table/Autoplay.h"
+#include "table/CardAnimator.h"
+#include "table/ChipAnimator.h"
+#include "table/GameBoard.h"
+#include "table/GameComponent.h"
+#include "table/Opponent.h"
+#include "table/Player.h"
 #include "table/TableVisit.h"
 #include "ui/Pictures.h"
 
@@ -175,7 +183,27 @@ struct Autopilot {
     float pause = 1.0f;
     // Tops the bankroll up to the buy-in when it runs short (never with the user's own chips).
     bool topUp = false;
+    // The hero's bot of each visit is seeded from this and the visit's number.
+    int64_t seed = 1;
     bool firstDone = false;
+    int visits = 0;
+
+    // Hands started in this run, over every visit so far.
+    int handsStarted() {
+        GameComponent* table = GameComponent::singleton.get();
+        if (table != current_.get()) {
+            handsBefore_ += lastSeen_;
+            lastSeen_ = 0;
+            current_ = GameComponent::singleton;
+        }
+        if (table) lastSeen_ = table->handsStarted();
+        return handsBefore_ + lastSeen_;
+    }
+
+private:
+    Ref<GameComponent> current_;
+    int handsBefore_ = 0;
+    int lastSeen_ = 0;
 };
 
 class LobbyAutopilot : public Component {
@@ -217,7 +245,8 @@ private:
     bool done_ = false;
 };
 
-// The scenes of this run: the game's, with the lobby's autopilot added when there is one.
+// The scenes of this run: the game's, with the lobby's autopilot and the hero's bot added when
+// the run plays by itself.
 void registerScenes(Scenes& scenes, Autopilot& plan) {
     RegisterScenes(scenes);
     const bool drives =
@@ -227,6 +256,28 @@ void registerScenes(Scenes& scenes, Autopilot& plan) {
         BuildLobbyScene();
         Element::create("Autopilot")->addComponent<LobbyAutopilot>()->plan = &plan;
     });
+    if (!plan.autoplay) return;
+    AddScene(scenes, TableVisit::GAME_BOARD_SCENE, [&plan] {
+        BuildGameBoardScene();
+        const int64_t seed = plan.seed * 7919 + ++plan.visits;
+        Element::create("Autoplay")->addComponent<Autoplay>([seed](Autoplay& a) { a.seed = seed; });
+    });
+}
+
+bool moving(const CustomAnimator* a) {
+    return a && !a->animations.empty();
+}
+
+// Cards being dealt or turned, or chips in flight, anywhere on the table.
+bool tableAnimating() {
+    const GameComponent* table = GameComponent::singleton.get();
+    if (!table) return false;
+    if (moving(GameBoard::cardAnimator.get()) || moving(GameBoard::chipAnimator.get()) ||
+        moving(Player::animator.get()) || moving(Player::cardAnimator2.get()))
+        return true;
+    for (const Ref<Opponent>& o : table->opponents)
+        if (o && moving(o->animator.get())) return true;
+    return false;
 }
 
 // ==== reporting ==================================================================================
@@ -350,12 +401,19 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
     plan.autoplay = o.autoplay;
     plan.table = o.table;
     plan.topUp = offscreen;
+    plan.seed = o.seed.value_or(1);
 
+    // Frames of the table alone, and those in which something on it moves (the table's first
+    // frames load its pictures, so they are left out).
+    FrameStats tableFrames, animatingFrames;
+    tableFrames.skipFirst(5);
     int code = 0;
     {
         Engine engine(b);
         backend->attach(engine);
-        backend->renderer().clearColor = Color(0.05f, 0.16f, 0.11f);
+        // What shows around a scene that keeps its own shape on a screen of another: the
+        // colour of the room around the table, so the table seems to go on past its edges.
+        backend->renderer().clearColor = Color(13 / 255.0f, 14 / 255.0f, 20 / 255.0f);
         // The first frames decode pictures and lay out glyphs for the first time.
         backend->stats().skipFirst(5);
         GameHooks hooks(backend->images(), http.get());
@@ -373,7 +431,14 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
         } else {
             for (int f = 0; f < o.frames; ++f) {
                 frameClock.set(clockBase + (engine.frameCount() + 1) * 1000 / 60);
+                const bool atTable = GameComponent::singleton.get() != nullptr;
+                const bool animating = tableAnimating();
+                if (atTable) tableFrames.begin();
+                if (animating) animatingFrames.begin();
                 if (!backend->runFrames(1)) break;
+                if (atTable) tableFrames.end();
+                if (animating) animatingFrames.end();
+                if (o.hands > 0 && plan.handsStarted() > o.hands) break;
             }
             if (!backend->screenshot(o.screenshot, error)) {
                 io.err("marrowby: cannot write " + o.screenshot + ": " + error + "\n");
@@ -390,7 +455,23 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
                 }
             }
         }
-        if (o.stats) io.out(backend->stats().report() + memoryReport());
+        if (o.stats) {
+            std::string report = backend->stats().report();
+            if (o.autoplay)
+                report += "hands started: " + std::to_string(plan.handsStarted()) + "\n";
+            for (auto [what, st] : {std::pair{"at the table", &tableFrames},
+                                    std::pair{"while cards or chips move", &animatingFrames}}) {
+                if (st->cpu().frames == 0) continue;
+                const FrameStats::Summary c = st->cpu();
+                char buf[200];
+                std::snprintf(buf, sizeof buf,
+                              "frame cpu ms %s, over %d frames: mean %.3f  median %.3f  p95 %.3f"
+                              "  max %.3f\n",
+                              what, c.frames, c.meanMs, c.medianMs, c.p95Ms, c.maxMs);
+                report += buf;
+            }
+            io.out(report + memoryReport());
+        }
     }
     return code;
 }
@@ -403,8 +484,10 @@ std::string App::Usage() {
     return "usage: marrowby [--size WxH] [--fullscreen] [--autoplay] [--table T] [--seed S]\n"
            "                [--stats] [--verbose] [--log FILE]\n"
            "       marrowby --screenshot FILE [--scene NAME] [--frames N] [--autoplay]\n"
-           "                [--hands H] [--size WxH] [--table T] [--seed S] [--stats]\n"
+           "                [--hands H] [--no-animation] [--size WxH] [--table T] [--seed S]\n"
+           "                [--stats]\n"
            "       marrowby --terminal [--seed S]\n"
+           "       marrowby --headless --autoplay --hands N [--seed S] [--table T]\n"
            "Folders: --assets DIR, --data-dir DIR, --settings FILE.\n"
            "Scenes: Lobby, Menu, Options, Cashier, Rankings, OnlineProfile, GameBoard.\n";
 }
@@ -412,11 +495,16 @@ std::string App::Usage() {
 std::optional<App::Options> App::Parse(std::span<const std::string> args, std::string& error) {
     Options o;
     for (const std::string& a : args) {
-        if (a == "--terminal") {
-            // The terminal hand reads its own arguments.
-            o.mode = Mode::Terminal;
+        if (a == "--terminal" || a == "--headless") {
+            // The terminal hand and the headless autoplay read their own arguments.
+            o.mode = a == "--terminal" ? Mode::Terminal : Mode::Headless;
             for (const std::string& t : args)
-                if (t != "--terminal") o.terminalArgs.push_back(t);
+                if (t != "--terminal") o.passedArgs.push_back(t);
+            std::vector<std::string_view> views(o.passedArgs.begin(), o.passedArgs.end());
+            if (o.mode == Mode::Headless && !WantsHeadlessAutoplay(views)) {
+                error = "--headless runs only with --autoplay --hands N";
+                return std::nullopt;
+            }
             return o;
         }
     }
@@ -429,9 +517,11 @@ std::optional<App::Options> App::Parse(std::span<const std::string> args, std::s
             inlineValue = k.substr(eq + 1);
             k = k.substr(0, eq);
         }
+        // The next argument, unless it is the next option: "--screenshot --autoplay" names no
+        // file called "--autoplay".
         auto value = [&]() -> std::optional<std::string_view> {
             if (inlineValue) return inlineValue;
-            if (i + 1 >= args.size()) return std::nullopt;
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) return std::nullopt;
             return std::string_view(args[++i]);
         };
         auto fail = [&](std::string text) {
@@ -482,6 +572,8 @@ std::optional<App::Options> App::Parse(std::span<const std::string> args, std::s
             o.logFile = std::string(*v);
         } else if (k == "--autoplay") {
             o.autoplay = true;
+        } else if (k == "--no-animation") {
+            o.noAnimation = true;
         } else if (k == "--fullscreen") {
             o.fullscreen = true;
         } else if (k == "--stats") {
@@ -497,6 +589,9 @@ std::optional<App::Options> App::Parse(std::span<const std::string> args, std::s
         }
     }
 
+    if (o.mode != Mode::Screenshot && o.noAnimation)
+        return error = "--no-animation is for screenshots (the window has its Options page)",
+               std::nullopt;
     if (o.mode != Mode::Screenshot) {
         if (sawScene)
             return error = "--scene is for screenshots (with --screenshot FILE)", std::nullopt;
@@ -516,23 +611,27 @@ std::optional<App::Options> App::Parse(std::span<const std::string> args, std::s
 
 int App::Run(const Options& options, const LaunchOptions& launch, std::string_view builtInAssets,
              CliIo& io) {
-    if (options.mode == Mode::Terminal) {
-        std::vector<std::string_view> args(options.terminalArgs.begin(),
-                                           options.terminalArgs.end());
-        return playTerminalHand(args, io);
+    if (options.mode == Mode::Terminal || options.mode == Mode::Headless) {
+        // The folders were read from the launch options; the commands take only their own.
+        std::vector<std::string_view> args;
+        for (size_t i = 0; i < options.passedArgs.size(); ++i) {
+            std::string_view a = options.passedArgs[i];
+            const std::string_view name = a.substr(0, a.find('='));
+            if (std::find(std::begin(FOLDER_FLAGS), std::end(FOLDER_FLAGS), name) !=
+                std::end(FOLDER_FLAGS)) {
+                if (name.size() == a.size()) ++i;
+                continue;
+            }
+            args.push_back(a);
+        }
+        if (options.mode == Mode::Terminal) return playTerminalHand(args, io);
+        return AutoplayCommand(args, io, FolderResources::Locate(launch, builtInAssets));
     }
     return runGame(options, launch, builtInAssets, io);
 }
 
-int App::Main(int argc, char** argv, std::string_view builtInAssets) {
-    CliIo io{
-        [](std::string_view text) {
-            std::fwrite(text.data(), 1, text.size(), stdout);
-            std::fflush(stdout);
-        },
-        [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); },
-    };
-    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+int App::Main(std::span<const std::string> args, const LaunchOptions& launch,
+              std::string_view builtInAssets, CliIo& io) {
     std::string error;
     std::optional<Options> options = Parse(args, error);
     if (!options) {
@@ -543,7 +642,19 @@ int App::Main(int argc, char** argv, std::string_view builtInAssets) {
         io.err("marrowby: " + error + " (try --help)\n");
         return BAD_ARGUMENTS;
     }
-    return Run(*options, LaunchOptions::FromProcess(argc, argv), builtInAssets, io);
+    return Run(*options, launch, builtInAssets, io);
+}
+
+int App::Main(int argc, char** argv, std::string_view builtInAssets) {
+    CliIo io{
+        [](std::string_view text) {
+            std::fwrite(text.data(), 1, text.size(), stdout);
+            std::fflush(stdout);
+        },
+        [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); },
+    };
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return Main(args, LaunchOptions::FromProcess(argc, argv), builtInAssets, io);
 }
 
 int64_t App::ResidentKilobytes() {

@@ -4,6 +4,7 @@
 //   marrowby                           the window, opening on the lobby
 //   marrowby --screenshot FILE ...     the same game drawn offscreen into a PNG
 //   marrowby --terminal [--seed S]     one hand printed in the terminal
+//   marrowby --headless --autoplay --hands N   the table playing by itself, no pictures at all
 //
 // The window runs on the real services: the preference store in the data folder, the assets
 // beside the executable, the settings file, the HTTP client, the wall clock. A screenshot run
@@ -26,7 +27,7 @@ namespace marrowby {
 
 class App {
 public:
-    enum class Mode { Window, Screenshot, Terminal };
+    enum class Mode { Window, Screenshot, Terminal, Headless };
 
     struct Options {
         Mode mode = Mode::Window;
@@ -34,10 +35,13 @@ public:
         std::string screenshot;
         std::string scene = "Lobby";
         int frames = 60;
-        // Stop a screenshot run once this many hands have started (0: run the frames).
+        // With autoplay: stop a screenshot run once this many hands have been played (when the
+        // next one starts), unless the frames run out first. 0: run the frames.
         int hands = 0;
         // A bot plays the hero's seat; from the lobby it keeps opening the table.
         bool autoplay = false;
+        // Screenshots: the table as with the Options page's "no animation" (long soak runs).
+        bool noAnimation = false;
         // The table the autoplayer or a "GameBoard" screenshot sits down at (0 to 4).
         int table = 0;
         int width = 540;
@@ -50,8 +54,8 @@ public:
         // Log lines also to stderr; and to this file (the window's default: in the data folder).
         bool verbose = false;
         std::string logFile;
-        // The arguments of the terminal hand.
-        std::vector<std::string> terminalArgs;
+        // The arguments of the terminal hand or the headless autoplay.
+        std::vector<std::string> passedArgs;
     };
 
     // The exit status for arguments the program cannot use.
@@ -71,7 +75,10 @@ public:
     static int Run(const Options& options, const LaunchOptions& launch,
                    std::string_view builtInAssets, CliIo& io);
 
-    // Parse, then Run, writing to stdout and stderr: the whole program.
+    // Parse, then Run: the whole program. A bad argument is one line on io.err and exit 2.
+    static int Main(std::span<const std::string> args, const LaunchOptions& launch,
+                    std::string_view builtInAssets, CliIo& io);
+    // The same on the process's arguments, stdout and stderr.
     static int Main(int argc, char** argv, std::string_view builtInAssets);
 
     // Resident memory of this process now and at its peak, in kilobytes (0 when unknown).

@@ -1,0 +1,269 @@
+// The game's program run in-process: bad command lines stop with one line and exit 2 before
+// anything is drawn or written; screenshots of the lobby and of the table in the middle of a
+// hand show a real picture, repeat exactly, and leave the user's data folder alone; a missing
+// assets folder or display is said plainly instead of crashing.
+#include "app/App.h"
+
+#include "platform/sdl/Screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace marrowby {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+    TempDir() {
+        std::random_device rd;
+        path = fs::temp_directory_path() / ("marrowby-app-test-" + std::to_string(rd()));
+        fs::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+// The generated pictures and sounds beside this test program, where the build puts them.
+fs::path builtAssets() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && fs::exists(exe.parent_path() / "assets" / "felt.png"))
+        return exe.parent_path() / "assets";
+    return fs::current_path() / "assets";
+}
+
+struct Outcome {
+    int code = -1;
+    std::string out, err;
+};
+
+// The whole program on args, with the data folder in dataDir and the built assets unless the
+// arguments name others.
+Outcome run(std::vector<std::string> args, const fs::path& dataDir) {
+    bool assetsGiven = false;
+    for (const std::string& a : args) assetsGiven |= a.rfind("--assets", 0) == 0;
+    if (!assetsGiven) {
+        args.push_back("--assets");
+        args.push_back(builtAssets().string());
+    }
+    Outcome o;
+    CliIo io{[&](std::string_view t) { o.out += t; }, [&](std::string_view t) { o.err += t; }};
+    const LaunchOptions launch =
+        LaunchOptions::WithEnv({{"MARROWBY_DATA_DIR", dataDir.string()}}, args);
+    o.code = App::Main(args, launch, "", io);
+    return o;
+}
+
+int lineCount(const std::string& s) {
+    int n = 0;
+    for (char c : s) n += c == '\n';
+    return n;
+}
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(builtAssets() / "felt.png"))
+            << "no generated pictures in " << builtAssets()
+            << ": build the marrowby_assets target before these tests";
+    }
+    TempDir data, out;
+};
+
+// ---- the command line --------------------------------------------------------------------------
+
+struct BadLine {
+    std::vector<std::string> args;
+    const char* says; // part of the one line
+};
+
+TEST_F(AppTest, BadArgumentsGiveOneLineAndExitTwoBeforeAnythingIsDrawn) {
+    const std::string shot = (out.path / "shot.png").string();
+    const BadLine cases[] = {
+        {{"--bogus"}, "unknown argument '--bogus'"},
+        {{"--frames", "10"}, "--frames is for screenshots"},
+        {{"--scene", "Lobby"}, "--scene is for screenshots"},
+        {{"--no-animation"}, "--no-animation is for screenshots"},
+        {{"--screenshot"}, "--screenshot needs a file name"},
+        {{"--screenshot", shot, "--frames", "0"}, "--frames needs a whole number"},
+        {{"--screenshot", shot, "--frames", "ten"}, "--frames needs a whole number"},
+        {{"--screenshot", shot, "--size", "10x10"}, "--size needs WIDTHxHEIGHT"},
+        {{"--screenshot", shot, "--size", "540by960"}, "--size needs WIDTHxHEIGHT"},
+        {{"--screenshot", shot, "--fullscreen"}, "--fullscreen is for the window"},
+        {{"--screenshot", shot, "--hands", "5"}, "--hands needs --autoplay"},
+        {{"--screenshot", shot, "--scene", "Nowhere"}, "no scene named 'Nowhere'"},
+        {{"--table", "5"}, "--table needs a table number from 0 to 4"},
+        {{"--table=-1"}, "--table needs a table number"},
+        {{"--seed", "abc"}, "--seed needs a whole number"},
+        {{"--log"}, "--log needs a file name"},
+        {{"--headless"}, "--headless runs only with --autoplay"},
+        {{"--terminal", "--bogus"}, "unknown argument '--bogus'"},
+    };
+    for (const BadLine& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        const Outcome o = run(c.args, data.path);
+        EXPECT_EQ(o.code, App::BAD_ARGUMENTS);
+        EXPECT_EQ(lineCount(o.err), 1) << o.err;
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+        EXPECT_EQ(o.out, "");
+        EXPECT_FALSE(fs::exists(shot));
+    }
+}
+
+TEST(AppOptions, ScreenshotOptionsAreReadInEitherSpelling) {
+    std::string error;
+    const std::vector<std::string> args = {"--screenshot=a.png",
+                                           "--scene",
+                                           "GameBoard",
+                                           "--size",
+                                           "360\xC3\x97"
+                                           "640",
+                                           "--autoplay",
+                                           "--hands",
+                                           "3",
+                                           "--seed=-7",
+                                           "--table",
+                                           "4"};
+    const auto o = App::Parse(args, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->mode, App::Mode::Screenshot);
+    EXPECT_EQ(o->screenshot, "a.png");
+    EXPECT_EQ(o->scene, "GameBoard");
+    EXPECT_EQ(o->width, 360);
+    EXPECT_EQ(o->height, 640);
+    EXPECT_EQ(o->hands, 3);
+    EXPECT_EQ(o->seed, -7);
+    EXPECT_EQ(o->table, 4);
+    // Counting hands is not cut short by the default number of frames.
+    EXPECT_GT(o->frames, 1'000'000);
+
+    const std::vector<std::string> withFrames = {
+        "--screenshot", "a.png", "--autoplay", "--hands", "3", "--frames", "90"};
+    EXPECT_EQ(App::Parse(withFrames, error)->frames, 90);
+
+    // The folders belong to the platform; the window takes them without complaint.
+    const std::vector<std::string> folders = {"--data-dir", "/x", "--settings=/y",
+                                              "--assets",   "/z", "--fullscreen"};
+    const auto w = App::Parse(folders, error);
+    ASSERT_TRUE(w) << error;
+    EXPECT_EQ(w->mode, App::Mode::Window);
+    EXPECT_TRUE(w->fullscreen);
+}
+
+TEST_F(AppTest, HelpListsTheModesAndTheTerminalHandStillPlays) {
+    const Outcome help = run({"--help"}, data.path);
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("--screenshot FILE"), std::string::npos);
+    EXPECT_NE(help.out.find("GameBoard"), std::string::npos);
+
+    const Outcome hand = run({"--terminal", "--seed", "5"}, data.path);
+    EXPECT_EQ(hand.code, 0) << hand.err;
+    EXPECT_NE(hand.out.find("Marrowby Hold'em, seed 5"), std::string::npos);
+    EXPECT_NE(hand.out.find("After the hand:"), std::string::npos);
+}
+
+// ---- screenshots -------------------------------------------------------------------------------
+
+TEST_F(AppTest, LobbyScreenshotShowsTheLobbyRepeatsExactlyAndLeavesTheDataFolderAlone) {
+    const fs::path a = out.path / "lobby-a.png", b = out.path / "lobby-b.png";
+    const Outcome first =
+        run({"--screenshot", a.string(), "--scene", "Lobby", "--frames", "20"}, data.path);
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_NE(first.out.find("wrote " + a.string()), std::string::npos);
+
+    const PictureStats st = Screenshot::analyse(a);
+    EXPECT_EQ(st.width, 540);
+    EXPECT_EQ(st.height, 960);
+    // The five table buttons, the navigation and the banner cover a third of the page.
+    EXPECT_GT(st.coverage, 0.25);
+    EXPECT_GT(st.colours, 2000);
+
+    const Outcome second =
+        run({"--screenshot", b.string(), "--scene", "Lobby", "--frames", "20"}, data.path);
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(bytesOf(a), bytesOf(b)) << "the same arguments drew different pictures";
+
+    // No store, no device id, no log: the user's data folder saw nothing of either run.
+    EXPECT_TRUE(fs::is_empty(data.path));
+}
+
+TEST_F(AppTest, TableScreenshotMidHandShowsTheTableWithCardsOut) {
+    const fs::path waiting = out.path / "waiting.png", playing = out.path / "playing.png";
+    const Outcome before = run({"--screenshot", waiting.string(), "--scene", "GameBoard",
+                                "--frames", "30", "--size", "270x480"},
+                               data.path);
+    ASSERT_EQ(before.code, 0) << before.err;
+    const Outcome mid = run({"--screenshot", playing.string(), "--scene", "GameBoard", "--frames",
+                             "150", "--autoplay", "--size", "270x480", "--stats"},
+                            data.path);
+    ASSERT_EQ(mid.code, 0) << mid.err;
+    EXPECT_NE(mid.out.find("hands started: 1"), std::string::npos) << mid.out;
+
+    const PictureStats w = Screenshot::analyse(waiting), p = Screenshot::analyse(playing);
+    EXPECT_EQ(p.width, 270);
+    EXPECT_EQ(p.height, 480);
+    // The felt, the rail and the seats fill nearly the whole picture.
+    EXPECT_GT(p.coverage, 0.6);
+    EXPECT_GT(p.colours, 2000);
+    // Dealt cards and chips in flight add colours the waiting table does not have.
+    EXPECT_GT(p.colours, w.colours);
+    EXPECT_NE(bytesOf(waiting), bytesOf(playing));
+}
+
+TEST_F(AppTest, EveryPageOfTheGameDrawsSomething) {
+    for (const char* scene : {"Lobby", "Menu", "Options", "GameBoard"}) {
+        SCOPED_TRACE(scene);
+        const fs::path file = out.path / (std::string(scene) + ".png");
+        const Outcome o = run({"--screenshot", file.string(), "--scene", scene, "--frames", "10",
+                               "--size", "180x320"},
+                              data.path);
+        EXPECT_EQ(o.code, 0) << o.err;
+        const PictureStats st = Screenshot::analyse(file);
+        EXPECT_EQ(st.width, 180);
+        EXPECT_GT(st.coverage, 0.05);
+    }
+}
+
+// ---- what is missing ---------------------------------------------------------------------------
+
+TEST_F(AppTest, WithoutThePicturesTheLobbyStillRunsAndSaysWhy) {
+    TempDir empty;
+    const fs::path file = out.path / "bare.png";
+    const Outcome o =
+        run({"--screenshot", file.string(), "--frames", "5", "--assets", empty.path.string()},
+            data.path);
+    EXPECT_NE(o.err.find("no game pictures in " + empty.path.string()), std::string::npos) << o.err;
+    // The pages' text and plain plates still draw; nothing crashed on the way.
+    EXPECT_TRUE(o.code == 0 || o.code == App::BLANK_PICTURE) << o.code;
+    EXPECT_EQ(Screenshot::analyse(file).width, 540);
+}
+
+TEST_F(AppTest, WithoutADisplayTheWindowSaysHowToRunUnderAVirtualOne) {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+        GTEST_SKIP() << "a display is present: the window would open";
+    const Outcome o = run({}, data.path);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.err.find("No display"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("xvfb-run -a"), std::string::npos) << o.err;
+}
+
+} // namespace
+} // namespace marrowby
