@@ -313,6 +313,9 @@ std::string memoryReport() {
 constexpr double BLANK_COVERAGE = 0.02;
 constexpr int BLANK_COLOURS = 16;
 
+// Hands between the progress lines of a long run with --stats.
+constexpr int HANDS_PER_REPORT = 100;
+
 // ==== the game ===================================================================================
 
 int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view builtInAssets,
@@ -406,6 +409,7 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
     // Frames of the table alone, and those in which something on it moves (the table's first
     // frames load its pictures, so they are left out).
     FrameStats tableFrames, animatingFrames;
+    int reportedHands = 0;
     tableFrames.skipFirst(5);
     int code = 0;
     {
@@ -438,7 +442,14 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
                 if (!backend->runFrames(1)) break;
                 if (atTable) tableFrames.end();
                 if (animating) animatingFrames.end();
-                if (o.hands > 0 && plan.handsStarted() > o.hands) break;
+                const int hands = o.autoplay ? plan.handsStarted() : 0;
+                if (o.hands > 0 && hands > o.hands) break;
+                // A long run says how it goes, so a slow leak shows before the end.
+                if (o.stats && hands > reportedHands && hands % HANDS_PER_REPORT == 1 &&
+                    hands > 1) {
+                    reportedHands = hands;
+                    io.out("hands " + std::to_string(hands - 1) + ": " + memoryReport());
+                }
             }
             if (!backend->screenshot(o.screenshot, error)) {
                 io.err("marrowby: cannot write " + o.screenshot + ": " + error + "\n");
