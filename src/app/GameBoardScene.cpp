@@ -10,6 +10,8 @@
 #include "foundation/Util.h"
 #include "platform/core/CanvasScaler.h"
 #include "platform/core/Element.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Visuals.h"
 #include "shell/AndroidBackButton.h"
 #include "shell/Bankroll.h"
@@ -98,8 +100,14 @@ void onTap(Element* e, const Ref<GameComponent>& table, void (GameComponent::*ac
 } // namespace
 
 void BuildGameBoardScene() {
+    // The canvas holds the whole 640 x 960 reference like the table in the world camera: it
+    // matches the width on screens narrower than that shape and the height on wider ones, so the
+    // seats' labels stay on their seats from a tall phone to a tablet.
+    const Screen& screen = Engine::current().screen();
+    const bool narrow = screen.width() * 960 < screen.height() * 640;
     Element* canvas = Element::create("TableCanvas");
-    canvas->addComponent<CanvasScaler>();
+    canvas->addComponent<CanvasScaler>(
+        [&](CanvasScaler& c) { c.matchWidthOrHeight = narrow ? 0.0f : 1.0f; });
     Element::create("Sounds")->addComponent<Sounds>();
 
     // Bottom of the canvas: taps anywhere start a hand, unless the overlay above takes them.
