@@ -259,7 +259,16 @@ TEST_F(AppTest, WithoutThePicturesTheLobbyStillRunsAndSaysWhy) {
 TEST_F(AppTest, WithoutADisplayTheWindowSaysHowToRunUnderAVirtualOne) {
     if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
         GTEST_SKIP() << "a display is present: the window would open";
+    // Only the desktop's driver: a machine with a graphics card could otherwise open a window
+    // straight on its console.
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_VIDEODRIVER", "x11", 1);
     const Outcome o = run({}, data.path);
+    if (before)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
     EXPECT_EQ(o.code, 1);
     EXPECT_NE(o.err.find("No display"), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("xvfb-run -a"), std::string::npos) << o.err;
