@@ -25,6 +25,7 @@
 #include "table/Autoplay.h"
 #include "table/CardAnimator.h"
 #include "table/ChipAnimator.h"
+#include "table/CustomAnimation.h"
 #include "table/GameBoard.h"
 #include "table/GameComponent.h"
 #include "table/Opponent.h"
@@ -264,8 +265,12 @@ void registerScenes(Scenes& scenes, Autopilot& plan) {
     });
 }
 
+// A queue with a step that moves an element: pauses and sounds have none.
 bool moving(const CustomAnimator* a) {
-    return a && !a->animations.empty();
+    if (!a) return false;
+    for (const CustomAnimationPtr& step : a->animations)
+        if (step && step->target) return true;
+    return false;
 }
 
 // Cards being dealt or turned, or chips in flight, anywhere on the table.
