@@ -17,6 +17,7 @@
 #include "platform/core/Statics.h"
 #include "platform/core/TextLayout.h"
 #include "platform/net/CurlHttp.h"
+#include "platform/sdl/EmojiAtlas.h"
 #include "platform/sdl/FrameStats.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlBackend.h"
@@ -382,6 +383,17 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
                    "    marrowby --screenshot lobby.png --scene Lobby --frames 60\n");
         return 1;
     }
+
+    // The emoji and icons in labels, shrunk like the pictures to the window's size; without the
+    // atlas (logged once) they draw as nothing and the text around them still stands.
+    EmojiAtlas emoji(resources, &backend->renderer().textures());
+    emoji.setPixelScale(backend->images().pixelScale());
+    if (!emoji.load()) Log::line("EMOJI: NO ATLAS; ICONS DRAW AS NOTHING");
+    backend->renderer().setIconSource(emoji.iconSource());
+    struct IconSourceReset {
+        SdlRenderer& renderer;
+        ~IconSourceReset() { renderer.setIconSource({}); }
+    } iconSourceReset{backend->renderer()};
 
     // A screenshot's clock stands at a fixed date and moves exactly with the frames, so the
     // pictures repeat and the table's timers still run.
