@@ -77,5 +77,6 @@ if(generator_tests)
     target_link_libraries(test_generators PRIVATE marrowby_art_draw marrowby_sound_synth
                           GTest::gtest GTest::gtest_main)
     marrowby_warnings(test_generators)
+    marrowby_test_options(test_generators)
     gtest_discover_tests(test_generators DISCOVERY_TIMEOUT 60)
 endif()

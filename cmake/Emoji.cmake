@@ -72,5 +72,6 @@ if(emoji_tests)
     target_compile_definitions(test_emoji PRIVATE MARROWBY_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                MARROWBY_EMOJI_FONT="${MARROWBY_EMOJI_FONT}")
     marrowby_warnings(test_emoji)
+    marrowby_test_options(test_emoji)
     gtest_discover_tests(test_emoji DISCOVERY_TIMEOUT 60)
 endif()
