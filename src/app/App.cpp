@@ -306,11 +306,15 @@ int64_t statusKilobytes(std::string_view key) {
     return 0;
 }
 
-std::string memoryReport() {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "resident memory: %.1f MB now, %.1f MB at most\n",
+// Resident memory, with what the frame statistics themselves hold: every sample is a CPU and a
+// wall time, which over a long run is megabytes the game does not use.
+std::string memoryReport(int64_t samples) {
+    char buf[200];
+    std::snprintf(buf, sizeof buf,
+                  "resident memory: %.1f MB now, %.1f MB at most (frame statistics: %.1f MB)\n",
                   static_cast<double>(App::ResidentKilobytes()) / 1024.0,
-                  static_cast<double>(App::PeakResidentKilobytes()) / 1024.0);
+                  static_cast<double>(App::PeakResidentKilobytes()) / 1024.0,
+                  static_cast<double>(samples) * 2 * sizeof(int64_t) / (1024.0 * 1024.0));
     return buf;
 }
 
@@ -427,6 +431,8 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
     // frames load its pictures, so they are left out).
     FrameStats tableFrames, animatingFrames;
     int reportedHands = 0;
+    // Frames run, and the samples the statistics above keep besides the backend's one a frame.
+    int64_t framesRun = 0, statSamples = 0;
     tableFrames.skipFirst(5);
     int code = 0;
     {
@@ -452,20 +458,28 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
         } else {
             for (int f = 0; f < o.frames; ++f) {
                 frameClock.set(clockBase + (engine.frameCount() + 1) * 1000 / 60);
-                const bool atTable = GameComponent::singleton.get() != nullptr;
-                const bool animating = tableAnimating();
+                const bool atTable = o.stats && GameComponent::singleton.get() != nullptr;
+                const bool animating = o.stats && tableAnimating();
                 if (atTable) tableFrames.begin();
                 if (animating) animatingFrames.begin();
                 if (!backend->runFrames(1)) break;
-                if (atTable) tableFrames.end();
-                if (animating) animatingFrames.end();
+                ++framesRun;
+                if (atTable) {
+                    tableFrames.end();
+                    ++statSamples;
+                }
+                if (animating) {
+                    animatingFrames.end();
+                    ++statSamples;
+                }
                 const int hands = o.autoplay ? plan.handsStarted() : 0;
                 if (o.hands > 0 && hands > o.hands) break;
                 // A long run says how it goes, so a slow leak shows before the end.
                 if (o.stats && hands > reportedHands && hands % HANDS_PER_REPORT == 1 &&
                     hands > 1) {
                     reportedHands = hands;
-                    io.out("hands " + std::to_string(hands - 1) + ": " + memoryReport());
+                    io.out("hands " + std::to_string(hands - 1) + ": " +
+                           memoryReport(framesRun + statSamples));
                 }
             }
             if (!backend->screenshot(o.screenshot, error)) {
@@ -498,7 +512,7 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
                               what, c.frames, c.meanMs, c.medianMs, c.p95Ms, c.maxMs);
                 report += buf;
             }
-            io.out(report + memoryReport());
+            io.out(report + memoryReport(framesRun + statSamples));
         }
     }
     return code;
