@@ -464,6 +464,9 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
                 if (animating) animatingFrames.begin();
                 if (!backend->runFrames(1)) break;
                 ++framesRun;
+                // Without --stats nobody reads the backend's frame samples; a long run would
+                // only pile them up (16 bytes a frame) and blur its memory figures.
+                if (!o.stats && framesRun % 4096 == 0) backend->stats() = FrameStats();
                 if (atTable) {
                     tableFrames.end();
                     ++statSamples;
@@ -475,11 +478,11 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
                 const int hands = o.autoplay ? plan.handsStarted() : 0;
                 if (o.hands > 0 && hands > o.hands) break;
                 // A long run says how it goes, so a slow leak shows before the end.
-                if (o.stats && hands > reportedHands && hands % HANDS_PER_REPORT == 1 &&
+                if (o.hands > 0 && hands > reportedHands && hands % HANDS_PER_REPORT == 1 &&
                     hands > 1) {
                     reportedHands = hands;
                     io.out("hands " + std::to_string(hands - 1) + ": " +
-                           memoryReport(framesRun + statSamples));
+                           memoryReport(o.stats ? framesRun + statSamples : 0));
                 }
             }
             if (!backend->screenshot(o.screenshot, error)) {

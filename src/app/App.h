@@ -36,7 +36,8 @@ public:
         std::string scene = "Lobby";
         int frames = 60;
         // With autoplay: stop a screenshot run once this many hands have been played (when the
-        // next one starts), unless the frames run out first. 0: run the frames.
+        // next one starts), unless the frames run out first, with a line on resident memory
+        // every 100 hands. 0: run the frames.
         int hands = 0;
         // A bot plays the hero's seat; from the lobby it keeps opening the table.
         bool autoplay = false;
