@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <string>
 
 namespace marrowby {
 namespace {
@@ -28,7 +30,9 @@ template <class F> Bytes png(int w, int h, F fn) {
             auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
             p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b), p[3] = uint8_t(c.a);
         }
-    auto file = std::filesystem::temp_directory_path() / "marrowby-sdl-images-test.png";
+    // A name of this process's own: ctest runs the tests of this file in parallel processes.
+    auto file = std::filesystem::temp_directory_path() /
+                ("marrowby-sdl-images-test-" + std::to_string(std::random_device{}()) + ".png");
     IMG_SavePNG(s, file.c_str());
     SDL_FreeSurface(s);
     std::ifstream in(file, std::ios::binary);
