@@ -40,10 +40,10 @@ TEST(DesktopDevice, QuitAsksTheRunningEngineToStop) {
 }
 
 TEST(DesktopServices, StoreAddressesOpenAsTheStoresWebPage) {
+    const std::string store = DesktopServices::STORE_WEB_PAGE;
     EXPECT_EQ(DesktopServices::desktopAddress("market://details?id=org.example.app"),
-              std::string(DesktopServices::STORE_WEB_PAGE) + "details?id=org.example.app");
-    EXPECT_EQ(DesktopServices::desktopAddress("MARKET://details?id=x"),
-              std::string(DesktopServices::STORE_WEB_PAGE) + "details?id=x");
+              store + "details?id=org.example.app");
+    EXPECT_EQ(DesktopServices::desktopAddress("MARKET://details?id=x"), store + "details?id=x");
     EXPECT_EQ(DesktopServices::desktopAddress("mailto:a@b.example?subject=Hi"),
               "mailto:a@b.example?subject=Hi");
 }

@@ -9,11 +9,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <string>
 
 namespace marrowby {
 namespace {
@@ -31,8 +31,9 @@ template <class F> Bytes png(int w, int h, F fn) {
             p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b), p[3] = uint8_t(c.a);
         }
     // A name of this process's own: ctest runs the tests of this file in parallel processes.
-    auto file = std::filesystem::temp_directory_path() /
-                ("marrowby-sdl-images-test-" + std::to_string(std::random_device{}()) + ".png");
+    char name[64];
+    std::snprintf(name, sizeof name, "marrowby-sdl-images-test-%u.png", std::random_device{}());
+    auto file = std::filesystem::temp_directory_path() / name;
     IMG_SavePNG(s, file.c_str());
     SDL_FreeSurface(s);
     std::ifstream in(file, std::ios::binary);
