@@ -476,7 +476,6 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
                     ++statSamples;
                 }
                 const int hands = o.autoplay ? plan.handsStarted() : 0;
-                if (o.hands > 0 && hands > o.hands) break;
                 // A long run says how it goes, so a slow leak shows before the end.
                 if (o.hands > 0 && hands > reportedHands && hands % HANDS_PER_REPORT == 1 &&
                     hands > 1) {
@@ -484,6 +483,7 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
                     io.out("hands " + std::to_string(hands - 1) + ": " +
                            memoryReport(o.stats ? framesRun + statSamples : 0));
                 }
+                if (o.hands > 0 && hands > o.hands) break;
             }
             if (!backend->screenshot(o.screenshot, error)) {
                 io.err("marrowby: cannot write " + o.screenshot + ": " + error + "\n");
