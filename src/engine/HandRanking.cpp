@@ -86,11 +86,11 @@ std::vector<std::array<int, 5>> HandRanking::createPermutations(const int* holeC
 
 int HandRanking::evaluate7Rare(const int* cards7) {
     const HandRankingTables& t = HandRankingTables::get();
-    const uint64_t sum = t.keyOf7(cards7);
+    const uint64_t sum = t.sevenSum(cards7);
     const uint64_t flushBits = HandRankingTables::flushBitsOf(sum);
     if (flushBits != 0) return t.flushValue(flushBits, cards7, 7);
     // 0 here only for cards that make no hand.
-    return t.seven.lookup(HandRankingTables::rankCounts(sum));
+    return t.seven.lookup(sum);
 }
 
 int HandRanking::findBestHandRank(const int* holeCards, const int* publicCards) {

@@ -63,18 +63,22 @@ private:
     static int evaluate7Rare(const int* cards7);
 };
 
-// The hot path lives here so that loops over many hands inline it: seven loads and adds, a
-// flush test, and one perfect-hash lookup. Flushes (about one hand in thirty), the first call
-// before init() and cards that are no hand (a 0 lookup) go out of line. Cards must be seven
-// distinct real cards; anything else yields some value without reading outside the tables.
+// The hot path lives here so that loops over many hands inline it: fourteen loads and six adds,
+// a flush test, and one perfect-hash lookup indexed straight from the sum. Flushes (about one
+// hand in thirty) take a short detour through the suit lanes; the first call before init() and
+// cards that are no hand (a 0 lookup) go out of line. Cards must be seven distinct real
+// cards; anything else yields some value without reading outside the tables.
 inline int HandRanking::evaluate7(const int* cards7) {
     const HandRankingTables& t = HandRankingTables::unchecked();
-    const uint64_t sum = t.keyOf7(cards7);
-    if (HandRankingTables::flushBitsOf(sum) == 0) [[likely]] {
-        const int value = t.seven.lookup(HandRankingTables::rankCounts(sum));
-        if (value != 0) [[likely]]
-            return value;
-    }
+    const uint64_t sum = t.sevenSum(cards7);
+    const uint64_t flushBits = HandRankingTables::flushBitsOf(sum);
+    int value;
+    if (flushBits == 0) [[likely]]
+        value = t.seven.lookup(sum);
+    else
+        value = t.flushValue(flushBits, cards7, 7);
+    if (value != 0) [[likely]]
+        return value;
     return evaluate7Rare(cards7);
 }
 

@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kRanks = 13;
 
+// Where the seven-card hash's weight stream starts (see placeSeven).
+constexpr uint64_t kSevenSeed = 0xb34f6a270f1b4099ull;
+
 int cardOf(int rank, int suit) {
     return (rank + 1) * 16 + suit;
 }
@@ -61,46 +64,52 @@ uint64_t splitmix64(uint64_t& state) {
     return z ^ (z >> 31);
 }
 
-// Places one key per slot: buckets are filled largest first, each with the smallest
-// displacement whose slots are all still free. Returns false if this multiplier cannot work.
-template <int SlotBits, int BucketBits>
-bool tryPlace(RankCountTable<SlotBits, BucketBits>& table, const std::vector<uint64_t>& keys,
-              const std::vector<int>& values) {
-    using Table = RankCountTable<SlotBits, BucketBits>;
-    std::vector<std::vector<int>> buckets(Table::BUCKETS);
-    for (size_t i = 0; i < keys.size(); ++i)
-        buckets[table.bucketOf(keys[i] * table.multiplier)].push_back(static_cast<int>(i));
+// Each key's bucket and base slot under one choice of hash.
+struct Hashed {
+    std::vector<uint32_t> bucket;
+    std::vector<uint32_t> base;
+};
 
-    std::vector<int> order(Table::BUCKETS);
+// Places one key per slot: buckets are filled largest first, each with the smallest
+// displacement whose slots are all still free. Returns false if this hash cannot work.
+template <size_t Buckets, size_t Slots>
+bool tryPlace(std::array<uint16_t, Buckets>& displacement, std::array<int32_t, Slots>& slots,
+              const Hashed& hashed, const std::vector<int>& values) {
+    static_assert(Slots <= 65536, "displacements are 16-bit");
+    displacement.fill(0);
+    slots.fill(0);
+    std::vector<std::vector<int>> buckets(Buckets);
+    for (size_t i = 0; i < values.size(); ++i)
+        buckets[hashed.bucket[i]].push_back(static_cast<int>(i));
+
+    std::vector<int> order(Buckets);
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&buckets](int a, int b) {
         return buckets[static_cast<size_t>(a)].size() > buckets[static_cast<size_t>(b)].size();
     });
 
-    std::vector<bool> taken(Table::SLOTS, false);
+    std::vector<bool> taken(Slots, false);
     std::vector<uint32_t> bases;
     for (int b : order) {
         const auto& members = buckets[static_cast<size_t>(b)];
         if (members.empty()) break;
         bases.clear();
-        for (int i : members)
-            bases.push_back(Table::baseOf(keys[static_cast<size_t>(i)] * table.multiplier));
+        for (int i : members) bases.push_back(hashed.base[static_cast<size_t>(i)]);
         // Two keys with one base in one bucket collide under every displacement.
         std::vector<uint32_t> sorted = bases;
         std::sort(sorted.begin(), sorted.end());
         if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
 
         bool placed = false;
-        for (uint32_t d = 0; d < Table::SLOTS && !placed; ++d) {
-            placed = std::all_of(bases.begin(), bases.end(), [&](uint32_t base) {
-                return !taken[(base ^ d) & (Table::SLOTS - 1)];
-            });
+        for (uint32_t d = 0; d < Slots && !placed; ++d) {
+            placed = std::all_of(bases.begin(), bases.end(),
+                                 [&](uint32_t base) { return !taken[(base ^ d) & (Slots - 1)]; });
             if (!placed) continue;
-            table.displacement[static_cast<size_t>(b)] = static_cast<uint16_t>(d);
+            displacement[static_cast<size_t>(b)] = static_cast<uint16_t>(d);
             for (size_t m = 0; m < members.size(); ++m) {
-                const uint32_t slot = (bases[m] ^ d) & (Table::SLOTS - 1);
+                const uint32_t slot = (bases[m] ^ d) & (Slots - 1);
                 taken[slot] = true;
-                table.values[slot] = values[static_cast<size_t>(members[m])];
+                slots[slot] = values[static_cast<size_t>(members[m])];
             }
         }
         if (!placed) return false;
@@ -108,22 +117,57 @@ bool tryPlace(RankCountTable<SlotBits, BucketBits>& table, const std::vector<uin
     return true;
 }
 
-// Finds a multiplier that places every key. The candidates come from a fixed seed, so the
-// tables are the same in every run; firstTry is the one this search settled on, tried first
-// because most candidates fail (two keys of a bucket on one base) and each try costs a few ms.
-template <int SlotBits, int BucketBits>
-void placeKeys(RankCountTable<SlotBits, BucketBits>& table, const std::vector<uint64_t>& keys,
-               const std::vector<int>& values, int handSize, uint64_t firstTry) {
-    uint64_t seed = 0x6D6172726F7762ull + static_cast<uint64_t>(handSize);
-    for (int attempt = 0; attempt < 2000; ++attempt) {
-        table.multiplier = attempt == 0 ? firstTry : splitmix64(seed) | 1;
-        table.displacement.fill(0);
-        table.values.fill(0);
-        if (tryPlace(table, keys, values)) return;
-    }
-    // Unreachable with these table sizes; failing loudly beats evaluating wrongly.
+// Most candidate hashes fail (two keys of a bucket on one base) and each try costs a few ms,
+// so the candidates come from a fixed seed and the one this search settled on is tried first:
+// the tables are the same in every run and built at the first attempt. Failing loudly beats
+// evaluating wrongly, though with these sizes it cannot happen.
+[[noreturn]] void noPerfectHash(int handSize) {
     Log::line("HAND RANKING TABLES: NO PERFECT HASH FOR HAND SIZE " + std::to_string(handSize));
     throw std::logic_error("no perfect hash for the hand evaluator's rank counts");
+}
+
+constexpr int kAttempts = 2000;
+
+// Five cards: a multiplier of the packed rank counts.
+void placeFive(RankCountTable<13, 11>& table, const std::vector<uint64_t>& keys,
+               const std::vector<int>& values, uint64_t firstTry) {
+    using Table = RankCountTable<13, 11>;
+    uint64_t seed = 0x6D6172726F7762ull + 5;
+    Hashed hashed;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        table.multiplier = attempt == 0 ? firstTry : splitmix64(seed) | 1;
+        hashed.bucket.clear();
+        hashed.base.clear();
+        for (const uint64_t key : keys) {
+            hashed.bucket.push_back(Table::bucketOf(key * table.multiplier));
+            hashed.base.push_back(Table::baseOf(key * table.multiplier));
+        }
+        if (tryPlace(table.displacement, table.values, hashed, values)) return;
+    }
+    noPerfectHash(5);
+}
+
+// Seven cards: one random weight per rank, drawn from a stream that starts at firstSeed.
+// Returns the weights that placed every key. The low 16 bits stay clear for the suit counts.
+std::array<uint64_t, kRanks> placeSeven(WeightedSumTable& table,
+                                        const std::vector<RankCounts>& shapes,
+                                        const std::vector<int>& values, uint64_t firstSeed) {
+    uint64_t seed = firstSeed;
+    std::array<uint64_t, kRanks> weights{};
+    Hashed hashed;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        for (uint64_t& w : weights) w = splitmix64(seed) & ~uint64_t{0xFFFF};
+        hashed.bucket.clear();
+        hashed.base.clear();
+        for (const RankCounts& counts : shapes) {
+            uint64_t sum = 0;
+            for (int r = 0; r < kRanks; ++r) sum += static_cast<uint64_t>(counts[r]) * weights[r];
+            hashed.bucket.push_back(WeightedSumTable::bucketOf(sum));
+            hashed.base.push_back(WeightedSumTable::baseOf(sum));
+        }
+        if (tryPlace(table.displacement, table.values, hashed, values)) return weights;
+    }
+    noPerfectHash(7);
 }
 
 std::vector<uint64_t> shapeKeys(int handSize, std::vector<RankCounts>& shapes) {
@@ -143,12 +187,14 @@ void buildFive(RankCountTable<13, 11>& five) {
     values.reserve(shapes.size());
     for (const auto& shape : shapes)
         values.push_back(HandRankingReference::determineHandRank(offsuitCards(shape).data()));
-    placeKeys(five, keys, values, 5, 0x7190545c31f4f3b1ull);
+    placeFive(five, keys, values, 0x7190545c31f4f3b1ull);
 }
 
 // Seven cards without a flush: the best of the shapes left by taking away any two cards,
 // which is the reference's best of 21 subsets, read from the finished five-card table.
-void buildSeven(RankCountTable<16, 12>& seven, const RankCountTable<13, 11>& five) {
+// Returns the rank weights of the seven-card hash.
+std::array<uint64_t, kRanks> buildSeven(WeightedSumTable& seven,
+                                        const RankCountTable<13, 11>& five) {
     std::vector<RankCounts> shapes;
     const std::vector<uint64_t> keys = shapeKeys(7, shapes);
     std::vector<int> values;
@@ -166,7 +212,7 @@ void buildSeven(RankCountTable<16, 12>& seven, const RankCountTable<13, 11>& fiv
         }
         values.push_back(best);
     }
-    placeKeys(seven, keys, values, 7, 0x8d7f8fcd3e3506adull);
+    return placeSeven(seven, shapes, values, kSevenSeed);
 }
 
 // Five suited ranks take the reference's value; six or seven the best of their subsets, each
@@ -213,7 +259,13 @@ void HandRankingTables::build() {
     }
     buildFlushTable(flush);
     buildFive(five);
-    buildSeven(seven, five);
+    const std::array<uint64_t, kRanks> weights = buildSeven(seven, five);
+    for (int card = 0; card < 256; ++card) {
+        const uint64_t key = cardKey[static_cast<size_t>(card)];
+        if (key == 0) continue;
+        const int r = std::countr_zero(key >> RANK_SHIFT) / 3;
+        sevenKey[static_cast<size_t>(card)] = weights[static_cast<size_t>(r)] | (key & 0xFFFF);
+    }
 }
 
 } // namespace marrowby

@@ -5,13 +5,15 @@
 // unbuilt tables yields 0, which sends the caller to get(). Read-only once built, so any
 // number of threads may evaluate at once, provided init() (or get()) ran before they start.
 //
-// A card's entry in cardKey packs two counters that add up across a hand without carries:
-// bits 0..15 hold a 4-bit count per suit and bits 16..54 a 3-bit count per rank (Two in
-// bits 16..18, Ace in bits 52..54). Summing the entries of a hand's cards gives its rank
-// counts, which a perfect hash maps to the hand's value, and its suit counts, which reveal a
-// flush. Suits sit low so that the flush test needs only 32-bit immediates and the rank
-// counts come out with one shift. Even repeated or invalid cards keep every counter in range
-// (at most seven cards), so no input can index outside a table.
+// Every card entry keeps a 4-bit count per suit in bits 0..15, so that summing the entries of
+// a hand's cards counts its suits and reveals a flush. Above them:
+// - cardKey packs a 3-bit count per rank (Two in bits 16..18, Ace in bits 52..54): the sum
+//   gives the rank counts, which a multiplicative perfect hash maps to a five-card value;
+// - sevenKey holds a random 48-bit weight of the card's rank: the sum of seven weights depends
+//   on the rank counts alone and is itself the hash of the seven-card table, so the hottest
+//   path of the game needs no multiply between the loads.
+// Even repeated or invalid cards keep every counter in range (at most seven cards), and the
+// hash tables read only the bits they index by, so no input can index outside a table.
 #pragma once
 
 #include <array>
@@ -44,6 +46,21 @@ template <int SlotBits, int BucketBits> struct RankCountTable {
     }
 };
 
+// The same displacement scheme keyed by a sum of sevenKey entries: the top 12 bits pick the
+// bucket, the 16 below the base slot. Base and displacement are both below SLOTS, so their
+// exclusive or needs no mask.
+struct WeightedSumTable {
+    static constexpr int SLOTS = 1 << 16;
+    static constexpr int BUCKETS = 1 << 12;
+
+    std::array<uint16_t, BUCKETS> displacement{};
+    std::array<int32_t, SLOTS> values{};
+
+    static uint32_t bucketOf(uint64_t sum) { return static_cast<uint32_t>(sum >> 52); }
+    static uint32_t baseOf(uint64_t sum) { return static_cast<uint32_t>(sum >> 36) & 0xFFFF; }
+    int lookup(uint64_t sum) const { return values[baseOf(sum) ^ displacement[bucketOf(sum)]]; }
+};
+
 class HandRankingTables {
 public:
     static constexpr int RANK_SHIFT = 16;
@@ -54,18 +71,19 @@ public:
 
     // Indexed by card int (cards are below 256); 0 for anything that is not a real card.
     std::array<uint64_t, 256> cardKey{};
+    std::array<uint64_t, 256> sevenKey{};
     // Indexed by card int: the card's rank bit (Two = bit 0) in its suit's 16-bit lane.
     std::array<uint64_t, 256> suitRankBit{};
     // Indexed by the 13-bit rank mask of one suit: the best flush or straight flush among
     // those ranks; 0 for masks of fewer than five ranks.
     std::array<int32_t, 8192> flush{};
-    RankCountTable<16, 12> seven; // 49,205 rank-count patterns of seven cards
-    RankCountTable<13, 11> five;  // 6,175 patterns of five cards
+    WeightedSumTable seven;      // 49,205 rank-count patterns of seven cards
+    RankCountTable<13, 11> five; // 6,175 patterns of five cards
 
-    // The summed keys of seven cards; the uint8_t casts keep any int inside the tables, and
-    // the pairing shortens the chain of dependent adds.
-    uint64_t keyOf7(const int* c) const {
-        const auto& k = cardKey;
+    // The summed sevenKey entries of seven cards; the uint8_t casts keep any int inside the
+    // table.
+    uint64_t sevenSum(const int* c) const {
+        const auto& k = sevenKey;
         return ((k[static_cast<uint8_t>(c[0])] + k[static_cast<uint8_t>(c[1])]) +
                 (k[static_cast<uint8_t>(c[2])] + k[static_cast<uint8_t>(c[3])])) +
                ((k[static_cast<uint8_t>(c[4])] + k[static_cast<uint8_t>(c[5])]) +
@@ -73,7 +91,7 @@ public:
     }
     // Non-zero when some suit holds five or more of the summed cards.
     static uint64_t flushBitsOf(uint64_t sum) { return (sum + FLUSH_BIAS) & FLUSH_BITS; }
-    // The 3-bit rank counts (Two in bits 0..2) of a summed key.
+    // The 3-bit rank counts (Two in bits 0..2) of summed cardKey entries.
     static uint64_t rankCounts(uint64_t sum) { return sum >> RANK_SHIFT; }
     // The best flush of n cards whose summed key has these flush bits: five or more cards of
     // one suit leave no room for a full house or four of a kind in seven cards.

@@ -241,6 +241,57 @@ TEST(HandRanking, TablesAgreeWithTheReferenceOnRandomHands) {
     EXPECT_EQ(mismatches, 0);
 }
 
+// Every way seven cards can fall on the thirteen ranks (49,205 of them) is one slot of the
+// seven-card hash table; each is checked once, dealt off-suit, and again with its first five
+// distinct ranks made a flush, so that a slot or a weight of the hash gone wrong shows here.
+TEST(HandRanking, EveryRankPatternOfSevenCardsMatchesTheReference) {
+    // Rank index 0 is the Two; a card is (rank + 1) * 16 + suit.
+    auto card = [](int rankIndex, int suit) { return (rankIndex + 3) * 16 + suit; };
+    std::vector<std::array<int, 13>> patterns;
+    std::array<int, 13> counts{};
+    auto spread = [&](auto& self, int rank, int left) -> void {
+        if (rank == 13) {
+            if (left == 0) patterns.push_back(counts);
+            return;
+        }
+        for (int n = 0; n <= std::min(4, left); ++n) {
+            counts[static_cast<size_t>(rank)] = n;
+            self(self, rank + 1, left - n);
+        }
+        counts[static_cast<size_t>(rank)] = 0;
+    };
+    spread(spread, 0, 7);
+    ASSERT_EQ(patterns.size(), 49205u);
+
+    int mismatches = 0;
+    int flushes = 0;
+    for (const auto& pattern : patterns) {
+        // Copies of a rank take different suits, and the suits go round in turn, so no suit
+        // gets five cards.
+        std::vector<int> hand;
+        for (int r = 0; r < 13; ++r)
+            for (int n = 0; n < pattern[static_cast<size_t>(r)]; ++n)
+                hand.push_back(card(r, static_cast<int>(hand.size()) % 4));
+        if (H::evaluate7(hand.data()) != HandRankingReference::bestOfSeven(hand.data()))
+            ++mismatches;
+
+        // The first copy of each rank in spades, the others spread over the other suits.
+        std::vector<int> suited;
+        int other = 0;
+        for (int r = 0; r < 13; ++r)
+            for (int n = 0; n < pattern[static_cast<size_t>(r)]; ++n)
+                suited.push_back(card(r, n == 0 ? 3 : other++ % 3));
+        if (std::count_if(suited.begin(), suited.end(), [](int c) { return (c & 15) == 3; }) < 5)
+            continue;
+        ++flushes;
+        if (H::evaluate7(suited.data()) != HandRankingReference::bestOfSeven(suited.data()))
+            ++mismatches;
+    }
+    EXPECT_EQ(mismatches, 0);
+    // Patterns of five or more distinct ranks.
+    EXPECT_EQ(flushes, 1716 + 10296 + 12870 + 6435);
+}
+
 // Missing, repeated or impossible cards are not hands, but they must not crash or read
 // outside the tables; the five-card ranking and findBestHandRank answer as the reference does.
 TEST(HandRanking, OddCardsGetTheReferencesAnswerOrAtLeastAValue) {
