@@ -87,9 +87,9 @@ std::vector<std::array<int, 5>> HandRanking::createPermutations(const int* holeC
 int HandRanking::evaluate7Rare(const int* cards7) {
     const HandRankingTables& t = HandRankingTables::get();
     const uint64_t sum = t.sevenSum(cards7);
+    // Built tables and still not seven real cards: some value, read from the tables.
     const uint64_t flushBits = HandRankingTables::flushBitsOf(sum);
     if (flushBits != 0) return t.flushValue(flushBits, cards7, 7);
-    // 0 here only for cards that make no hand.
     return t.seven.lookup(sum);
 }
 

@@ -58,27 +58,24 @@ public:
     static std::unique_ptr<LRU<std::string, int>> bestCache;
 
 private:
-    // evaluate7's rare cases, kept out of line so that the common path stays small enough
-    // to inline into callers' loops.
+    // evaluate7 of anything but seven real cards, kept out of line so that the common path
+    // stays small enough to inline into callers' loops.
     static int evaluate7Rare(const int* cards7);
 };
 
 // The hot path lives here so that loops over many hands inline it: fourteen loads and six adds,
-// a flush test, and one perfect-hash lookup indexed straight from the sum. Flushes (about one
-// hand in thirty) take a short detour through the suit lanes; the first call before init() and
-// cards that are no hand (a 0 lookup) go out of line. Cards must be seven distinct real
-// cards; anything else yields some value without reading outside the tables.
+// one test, and one perfect-hash lookup indexed straight from the sum. Flushes (about one hand
+// in thirty) take a short detour through the suit lanes; fewer than seven real cards, which
+// includes every hand evaluated before the tables are built, go out of line. Cards must be
+// seven distinct real cards; anything else yields some value without reading outside the
+// tables.
 inline int HandRanking::evaluate7(const int* cards7) {
     const HandRankingTables& t = HandRankingTables::unchecked();
     const uint64_t sum = t.sevenSum(cards7);
-    const uint64_t flushBits = HandRankingTables::flushBitsOf(sum);
-    int value;
-    if (flushBits == 0) [[likely]]
-        value = t.seven.lookup(sum);
-    else
-        value = t.flushValue(flushBits, cards7, 7);
-    if (value != 0) [[likely]]
-        return value;
+    const uint64_t unusual = HandRankingTables::unusualBitsOf(sum);
+    if (unusual == 0) [[likely]]
+        return t.seven.lookup(sum);
+    if ((unusual & HandRankingTables::NOT_SEVEN_BITS) == 0) return t.flushValue(unusual, cards7, 7);
     return evaluate7Rare(cards7);
 }
 

@@ -17,7 +17,7 @@ namespace {
 constexpr int kRanks = 13;
 
 // Where the seven-card hash's weight stream starts (see placeSeven).
-constexpr uint64_t kSevenSeed = 0xb34f6a270f1b4099ull;
+constexpr uint64_t kSevenSeed = 0x7e1a95cebb1a2d20ull;
 
 int cardOf(int rank, int suit) {
     return (rank + 1) * 16 + suit;
@@ -148,7 +148,8 @@ void placeFive(RankCountTable<13, 11>& table, const std::vector<uint64_t>& keys,
 }
 
 // Seven cards: one random weight per rank, drawn from a stream that starts at firstSeed.
-// Returns the weights that placed every key. The low 16 bits stay clear for the suit counts.
+// Returns the weights that placed every key. The low bits stay clear for the suit and card
+// counts.
 std::array<uint64_t, kRanks> placeSeven(WeightedSumTable& table,
                                         const std::vector<RankCounts>& shapes,
                                         const std::vector<int>& values, uint64_t firstSeed) {
@@ -156,7 +157,9 @@ std::array<uint64_t, kRanks> placeSeven(WeightedSumTable& table,
     std::array<uint64_t, kRanks> weights{};
     Hashed hashed;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        for (uint64_t& w : weights) w = splitmix64(seed) & ~uint64_t{0xFFFF};
+        for (uint64_t& w : weights)
+            w = splitmix64(seed) >> HandRankingTables::WEIGHT_SHIFT
+                                        << HandRankingTables::WEIGHT_SHIFT;
         hashed.bucket.clear();
         hashed.base.clear();
         for (const RankCounts& counts : shapes) {
@@ -264,7 +267,8 @@ void HandRankingTables::build() {
         const uint64_t key = cardKey[static_cast<size_t>(card)];
         if (key == 0) continue;
         const int r = std::countr_zero(key >> RANK_SHIFT) / 3;
-        sevenKey[static_cast<size_t>(card)] = weights[static_cast<size_t>(r)] | (key & 0xFFFF);
+        sevenKey[static_cast<size_t>(card)] =
+            weights[static_cast<size_t>(r)] | (uint64_t{1} << COUNT_SHIFT) | (key & 0xFFFF);
     }
 }
 

@@ -1,17 +1,19 @@
 // The lookup tables behind HandRanking's fast evaluation. build() (in the .cpp, apart from the
 // hot lookup in HandRanking.h) fills them from HandRankingReference in about 30 ms; get() runs
 // it once per run (thread-safe) and HandRanking::init() calls get() at start-up. The storage
-// is constant-initialised to zeros, so the hot path reads it without a guard: a lookup in
-// unbuilt tables yields 0, which sends the caller to get(). Read-only once built, so any
+// is constant-initialised to zeros, so the hot path reads it without a guard: unbuilt tables
+// look like a hand of no cards, which sends the caller to get(). Read-only once built, so any
 // number of threads may evaluate at once, provided init() (or get()) ran before they start.
 //
 // Every card entry keeps a 4-bit count per suit in bits 0..15, so that summing the entries of
 // a hand's cards counts its suits and reveals a flush. Above them:
 // - cardKey packs a 3-bit count per rank (Two in bits 16..18, Ace in bits 52..54): the sum
 //   gives the rank counts, which a multiplicative perfect hash maps to a five-card value;
-// - sevenKey holds a random 48-bit weight of the card's rank: the sum of seven weights depends
-//   on the rank counts alone and is itself the hash of the seven-card table, so the hottest
-//   path of the game needs no multiply between the loads.
+// - sevenKey counts the card itself in bits 16..18 and holds a random 44-bit weight of its
+//   rank from bit 20 up: the sum of seven weights depends on the rank counts alone and is
+//   itself the hash of the seven-card table, so the hottest path of the game needs no
+//   multiply between the loads, and one test of the sum finds both a flush and a hand that
+//   is not seven real cards (such as any hand before the tables are built).
 // Even repeated or invalid cards keep every counter in range (at most seven cards), and the
 // hash tables read only the bits they index by, so no input can index outside a table.
 #pragma once
@@ -46,9 +48,9 @@ template <int SlotBits, int BucketBits> struct RankCountTable {
     }
 };
 
-// The same displacement scheme keyed by a sum of sevenKey entries: the top 12 bits pick the
-// bucket, the 16 below the base slot. Base and displacement are both below SLOTS, so their
-// exclusive or needs no mask.
+// The same displacement scheme keyed by a sum of sevenKey entries: bits 20..31 pick the
+// bucket, each a single shift away, and the top 16 bits are the base slot. Base and
+// displacement are both below SLOTS, so their exclusive or needs no mask.
 struct WeightedSumTable {
     static constexpr int SLOTS = 1 << 16;
     static constexpr int BUCKETS = 1 << 12;
@@ -56,10 +58,20 @@ struct WeightedSumTable {
     std::array<uint16_t, BUCKETS> displacement{};
     std::array<int32_t, SLOTS> values{};
 
-    static uint32_t bucketOf(uint64_t sum) { return static_cast<uint32_t>(sum >> 52); }
-    static uint32_t baseOf(uint64_t sum) { return static_cast<uint32_t>(sum >> 36) & 0xFFFF; }
+    static uint32_t bucketOf(uint64_t sum) { return static_cast<uint32_t>(sum) >> 20; }
+    static uint32_t baseOf(uint64_t sum) { return static_cast<uint32_t>(sum >> 48); }
     int lookup(uint64_t sum) const { return values[baseOf(sum) ^ displacement[bucketOf(sum)]]; }
 };
+
+// An empty statement the optimiser must treat as changing v: it keeps a balanced sum from
+// being re-chained into one long serial chain of adds.
+template <typename T> inline void keepApart(T& v) {
+#if defined(__GNUC__) || defined(__clang__)
+    asm("" : "+r"(v));
+#else
+    (void)v;
+#endif
+}
 
 class HandRankingTables {
 public:
@@ -68,6 +80,14 @@ public:
     // more cards.
     static constexpr uint64_t FLUSH_BIAS = 0x3333;
     static constexpr uint64_t FLUSH_BITS = 0x8888;
+    // Where sevenKey counts cards, and the lowest bit of its rank weights.
+    static constexpr int COUNT_SHIFT = 16;
+    static constexpr int WEIGHT_SHIFT = 20;
+    // Adding 1 to the card count of seven real cards clears its three bits (and carries into
+    // bit 19, which nothing reads); fewer cards leave one of them set.
+    static constexpr uint64_t UNUSUAL_BIAS = FLUSH_BIAS + (uint64_t{1} << COUNT_SHIFT);
+    static constexpr uint64_t NOT_SEVEN_BITS = uint64_t{7} << COUNT_SHIFT;
+    static constexpr uint64_t UNUSUAL_BITS = FLUSH_BITS | NOT_SEVEN_BITS;
 
     // Indexed by card int (cards are below 256); 0 for anything that is not a real card.
     std::array<uint64_t, 256> cardKey{};
@@ -80,17 +100,27 @@ public:
     WeightedSumTable seven;      // 49,205 rank-count patterns of seven cards
     RankCountTable<13, 11> five; // 6,175 patterns of five cards
 
-    // The summed sevenKey entries of seven cards; the uint8_t casts keep any int inside the
-    // table.
+    // The summed sevenKey entries of seven cards. The uint8_t casts keep any int inside the
+    // table; the adds form a balanced tree, three deep instead of a chain of six.
     uint64_t sevenSum(const int* c) const {
-        const auto& k = sevenKey;
-        return ((k[static_cast<uint8_t>(c[0])] + k[static_cast<uint8_t>(c[1])]) +
-                (k[static_cast<uint8_t>(c[2])] + k[static_cast<uint8_t>(c[3])])) +
-               ((k[static_cast<uint8_t>(c[4])] + k[static_cast<uint8_t>(c[5])]) +
-                k[static_cast<uint8_t>(c[6])]);
+        const uint64_t* k = sevenKey.data();
+        uint64_t a = k[static_cast<uint8_t>(c[0])];
+        uint64_t b = k[static_cast<uint8_t>(c[2])];
+        uint64_t d = k[static_cast<uint8_t>(c[4])];
+        keepApart(a);
+        keepApart(b);
+        keepApart(d);
+        a += k[static_cast<uint8_t>(c[1])];
+        b += k[static_cast<uint8_t>(c[3])];
+        d += k[static_cast<uint8_t>(c[5])];
+        keepApart(a);
+        keepApart(d);
+        return (a + b) + (d + k[static_cast<uint8_t>(c[6])]);
     }
     // Non-zero when some suit holds five or more of the summed cards.
     static uint64_t flushBitsOf(uint64_t sum) { return (sum + FLUSH_BIAS) & FLUSH_BITS; }
+    // For a sevenSum: zero for seven real cards without a flush, the common case.
+    static uint64_t unusualBitsOf(uint64_t sum) { return (sum + UNUSUAL_BIAS) & UNUSUAL_BITS; }
     // The 3-bit rank counts (Two in bits 0..2) of summed cardKey entries.
     static uint64_t rankCounts(uint64_t sum) { return sum >> RANK_SHIFT; }
     // The best flush of n cards whose summed key has these flush bits: five or more cards of
