@@ -84,12 +84,16 @@ std::vector<std::array<int, 5>> HandRanking::createPermutations(const int* holeC
     return HandRankingReference::createPermutations(cards);
 }
 
-int HandRanking::evaluate7Rare(const int* cards7) {
+int HandRanking::evaluate7Unusual(const int* cards7, uint64_t unusual) {
+    // Seven real cards mean the tables are built (an unbuilt sevenKey counts none).
+    if ((unusual & HandRankingTables::NOT_SEVEN_BITS) == 0)
+        return HandRankingTables::unchecked().flushValue7(unusual, cards7);
     const HandRankingTables& t = HandRankingTables::get();
     const uint64_t sum = t.sevenSum(cards7);
-    // Built tables and still not seven real cards: some value, read from the tables.
+    // Seven real cards after all (the tables were not built yet), or still not: some value,
+    // read from the tables.
     const uint64_t flushBits = HandRankingTables::flushBitsOf(sum);
-    if (flushBits != 0) return t.flushValue(flushBits, cards7, 7);
+    if (flushBits != 0) return t.flushValue7(flushBits, cards7);
     return t.seven.lookup(sum);
 }
 

@@ -58,25 +58,23 @@ public:
     static std::unique_ptr<LRU<std::string, int>> bestCache;
 
 private:
-    // evaluate7 of anything but seven real cards, kept out of line so that the common path
-    // stays small enough to inline into callers' loops.
-    static int evaluate7Rare(const int* cards7);
+    // evaluate7 of a flush or of anything but seven real cards, given the sum's unusual bits.
+    static int evaluate7Unusual(const int* cards7, uint64_t unusual);
 };
 
 // The hot path lives here so that loops over many hands inline it: fourteen loads and six adds,
 // one test, and one perfect-hash lookup indexed straight from the sum. Flushes (about one hand
-// in thirty) take a short detour through the suit lanes; fewer than seven real cards, which
-// includes every hand evaluated before the tables are built, go out of line. Cards must be
-// seven distinct real cards; anything else yields some value without reading outside the
-// tables.
+// in thirty) and anything but seven real cards, which includes every hand evaluated before the
+// tables are built, go out of line: the loop stays short, and that pays more than the call
+// costs the few. Cards must be seven distinct real cards; anything else yields some value
+// without reading outside the tables.
 inline int HandRanking::evaluate7(const int* cards7) {
     const HandRankingTables& t = HandRankingTables::unchecked();
     const uint64_t sum = t.sevenSum(cards7);
     const uint64_t unusual = HandRankingTables::unusualBitsOf(sum);
     if (unusual == 0) [[likely]]
         return t.seven.lookup(sum);
-    if ((unusual & HandRankingTables::NOT_SEVEN_BITS) == 0) return t.flushValue(unusual, cards7, 7);
-    return evaluate7Rare(cards7);
+    return evaluate7Unusual(cards7, unusual);
 }
 
 inline int HandRanking::evaluate7(int c0, int c1, int c2, int c3, int c4, int c5, int c6) {

@@ -123,12 +123,25 @@ public:
     static uint64_t unusualBitsOf(uint64_t sum) { return (sum + UNUSUAL_BIAS) & UNUSUAL_BITS; }
     // The 3-bit rank counts (Two in bits 0..2) of summed cardKey entries.
     static uint64_t rankCounts(uint64_t sum) { return sum >> RANK_SHIFT; }
-    // The best flush of n cards whose summed key has these flush bits: five or more cards of
-    // one suit leave no room for a full house or four of a kind in seven cards.
+    // The best flush of n cards whose summed key has these flush bits (not zero): five or more
+    // cards of one suit leave no room for a full house or four of a kind in seven cards.
     int flushValue(uint64_t flushBits, const int* cards, int n) const {
         uint64_t lanes = 0;
         for (int i = 0; i < n; ++i) lanes |= suitRankBit[static_cast<uint8_t>(cards[i])];
-        const int suit = std::countr_zero(flushBits) >> 2;
+        return flushOfLanes(flushBits, lanes);
+    }
+    // The same for seven cards, written out for the evaluator's flush path.
+    int flushValue7(uint64_t flushBits, const int* c) const {
+        const auto& r = suitRankBit;
+        const uint64_t lanes = ((r[static_cast<uint8_t>(c[0])] | r[static_cast<uint8_t>(c[1])]) |
+                                (r[static_cast<uint8_t>(c[2])] | r[static_cast<uint8_t>(c[3])])) |
+                               ((r[static_cast<uint8_t>(c[4])] | r[static_cast<uint8_t>(c[5])]) |
+                                r[static_cast<uint8_t>(c[6])]);
+        return flushOfLanes(flushBits, lanes);
+    }
+    int flushOfLanes(uint64_t flushBits, uint64_t lanes) const {
+        // The top bit only spares countr_zero its test for zero; flush bits sit below bit 16.
+        const int suit = std::countr_zero(flushBits | (uint64_t{1} << 63)) >> 2;
         return flush[(lanes >> (16 * suit)) & 0x1FFF];
     }
 
