@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -443,6 +444,9 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
         backend->renderer().clearColor = Color(13 / 255.0f, 14 / 255.0f, 20 / 255.0f);
         // The first frames decode pictures and lay out glyphs for the first time.
         backend->stats().skipFirst(5);
+        // Nobody reads the frame samples without --stats; with it, a window left open keeps
+        // the last million frames (16 MB), a screenshot run all of its own.
+        backend->stats().keepAtMost(!o.stats ? 0 : offscreen ? SIZE_MAX : size_t{1} << 20);
         GameHooks hooks(backend->images(), http.get());
 
         registerScenes(engine.scenes(), plan);
@@ -464,9 +468,6 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
                 if (animating) animatingFrames.begin();
                 if (!backend->runFrames(1)) break;
                 ++framesRun;
-                // Without --stats nobody reads the backend's frame samples; a long run would
-                // only pile them up (16 bytes a frame) and blur its memory figures.
-                if (!o.stats && framesRun % 4096 == 0) backend->stats() = FrameStats();
                 if (atTable) {
                     tableFrames.end();
                     ++statSamples;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace marrowby {
 namespace {
@@ -112,8 +113,11 @@ TEST(SdlBackend, OffscreenRunDrawsTheSceneAndWritesANonBlankPng) {
         Element* text = Element::create("text", panel);
         text->setAnchors({0, 0}, {1, 1});
         text->setSizeDelta({0, 0});
+        // Built from a named string: GCC 12 at -O2 misreads the inlined assignment of the
+        // literal as an overread.
+        static const std::u16string kText = u"Hi \uE000";
         text->addComponent<Label>([](Label& l) {
-            l.text = u"Hi \uE000";
+            l.text = kText;
             l.fontSize = 18;
             l.hAlign = HAlign::Center;
             l.vAlign = VAlign::Middle;

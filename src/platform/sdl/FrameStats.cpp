@@ -27,7 +27,12 @@ void FrameStats::begin() {
 void FrameStats::end() {
     const int64_t cpu = threadCpuMicros() - cpu0_;
     const int64_t wall = wallMicros() - wall0_;
-    if (seen_++ < skip_) return;
+    if (seen_++ < skip_ || limit_ == 0) return;
+    if (cpuMicros_.size() >= limit_) {
+        const auto drop = static_cast<std::ptrdiff_t>(cpuMicros_.size() - limit_ / 2);
+        cpuMicros_.erase(cpuMicros_.begin(), cpuMicros_.begin() + drop);
+        wallMicros_.erase(wallMicros_.begin(), wallMicros_.begin() + drop);
+    }
     cpuMicros_.push_back(cpu);
     wallMicros_.push_back(wall);
 }

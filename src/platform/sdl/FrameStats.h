@@ -1,8 +1,11 @@
 // Frame-time statistics: each frame's CPU time (of the calling thread, so other programs on
 // the machine do not count) and wall time, summarised as mean, median, 95th percentile and
-// worst. Wrap the work of one frame in begin() / end().
+// worst. Wrap the work of one frame in begin() / end(). A window left open for hours must not
+// pile up samples, so keepAtMost() bounds them: past the bound the oldest half is dropped, and
+// the figures cover the recent frames.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +23,8 @@ public:
     void end();
     // Frames before this many are not counted (the first frames load pictures and glyphs).
     void skipFirst(int frames) { skip_ = frames; }
+    // At most this many samples of each kind are kept (0: none, nothing is recorded).
+    void keepAtMost(size_t samples) { limit_ = samples; }
 
     Summary cpu() const { return summarise(cpuMicros_); }
     Summary wall() const { return summarise(wallMicros_); }
@@ -33,6 +38,7 @@ public:
 private:
     static Summary summarise(std::vector<int64_t> v);
     int skip_ = 0;
+    size_t limit_ = SIZE_MAX;
     int seen_ = 0;
     int64_t cpu0_ = 0, wall0_ = 0;
     std::vector<int64_t> cpuMicros_, wallMicros_;
