@@ -84,10 +84,10 @@ std::vector<std::array<int, 5>> HandRanking::createPermutations(const int* holeC
     return HandRankingReference::createPermutations(cards);
 }
 
-int HandRanking::evaluate7Unusual(const int* cards7, uint64_t unusual) {
-    // Seven real cards mean the tables are built (an unbuilt sevenKey counts none).
-    if ((unusual & HandRankingTables::NOT_SEVEN_BITS) == 0)
-        return HandRankingTables::unchecked().flushValue7(unusual, cards7);
+namespace {
+// Anything but seven real cards, or seven cards before the tables were built. Apart from the
+// flush path so that the flush path needs no stack frame of its own.
+[[gnu::noinline]] int evaluate7NotSeven(const int* cards7) {
     const HandRankingTables& t = HandRankingTables::get();
     const uint64_t sum = t.sevenSum(cards7);
     // Seven real cards after all (the tables were not built yet), or still not: some value,
@@ -95,6 +95,14 @@ int HandRanking::evaluate7Unusual(const int* cards7, uint64_t unusual) {
     const uint64_t flushBits = HandRankingTables::flushBitsOf(sum);
     if (flushBits != 0) return t.flushValue7(flushBits, cards7);
     return t.seven.lookup(sum);
+}
+} // namespace
+
+int HandRanking::evaluate7Unusual(const int* cards7, uint64_t unusual) {
+    // Seven real cards mean the tables are built (an unbuilt sevenKey counts none).
+    if ((unusual & HandRankingTables::NOT_SEVEN_BITS) != 0) [[unlikely]]
+        return evaluate7NotSeven(cards7);
+    return HandRankingTables::unchecked().flushValue7(unusual, cards7);
 }
 
 int HandRanking::findBestHandRank(const int* holeCards, const int* publicCards) {

@@ -258,7 +258,7 @@ void HandRankingTables::build() {
         const int r = rank - 2;
         cardKey[static_cast<size_t>(card)] =
             (uint64_t{1} << (RANK_SHIFT + 3 * r)) | (uint64_t{1} << (4 * suit));
-        suitRankBit[static_cast<size_t>(card)] = uint64_t{1} << (16 * suit + r);
+        sevenKey[static_cast<size_t>(card + SUIT_RANK_BIT_OFFSET)] = uint64_t{1} << (16 * suit + r);
     }
     buildFlushTable(flush);
     buildFive(five);

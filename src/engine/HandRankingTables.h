@@ -9,7 +9,8 @@
 // a hand's cards counts its suits and reveals a flush. Above them:
 // - cardKey packs a 3-bit count per rank (Two in bits 16..18, Ace in bits 52..54): the sum
 //   gives the rank counts, which a multiplicative perfect hash maps to a five-card value;
-// - sevenKey counts the card itself in bits 16..18 and holds a random 44-bit weight of its
+// - the seven-card key counts the card itself in bits 16..18 and holds a random 44-bit weight of
+// its
 //   rank from bit 20 up: the sum of seven weights depends on the rank counts alone and is
 //   itself the hash of the seven-card table, so the hottest path of the game needs no
 //   multiply between the loads, and one test of the sum finds both a flush and a hand that
@@ -48,7 +49,7 @@ template <int SlotBits, int BucketBits> struct RankCountTable {
     }
 };
 
-// The same displacement scheme keyed by a sum of sevenKey entries: bits 20..31 pick the
+// The same displacement scheme keyed by a sum of seven-card keys: bits 20..31 pick the
 // bucket, each a single shift away, and the top 16 bits are the base slot. Base and
 // displacement are both below SLOTS, so their exclusive or needs no mask.
 struct WeightedSumTable {
@@ -80,7 +81,7 @@ public:
     // more cards.
     static constexpr uint64_t FLUSH_BIAS = 0x3333;
     static constexpr uint64_t FLUSH_BITS = 0x8888;
-    // Where sevenKey counts cards, and the lowest bit of its rank weights.
+    // Where the seven-card key counts cards, and the lowest bit of its rank weights.
     static constexpr int COUNT_SHIFT = 16;
     static constexpr int WEIGHT_SHIFT = 20;
     // Adding 1 to the card count of seven real cards clears its three bits (and carries into
@@ -88,19 +89,22 @@ public:
     static constexpr uint64_t UNUSUAL_BIAS = FLUSH_BIAS + (uint64_t{1} << COUNT_SHIFT);
     static constexpr uint64_t NOT_SEVEN_BITS = uint64_t{7} << COUNT_SHIFT;
     static constexpr uint64_t UNUSUAL_BITS = FLUSH_BITS | NOT_SEVEN_BITS;
+    static constexpr int SUIT_RANK_BIT_OFFSET = 4;
 
     // Indexed by card int (cards are below 256); 0 for anything that is not a real card.
     std::array<uint64_t, 256> cardKey{};
-    std::array<uint64_t, 256> sevenKey{};
-    // Indexed by card int: the card's rank bit (Two = bit 0) in its suit's 16-bit lane.
-    std::array<uint64_t, 256> suitRankBit{};
+    // The seven-card keys, indexed by card int like cardKey. A real card's low four bits are
+    // its suit, 0 to 3, so the entries four places further on belong to no card: they hold
+    // the card's rank bit (Two = bit 0) in its suit's 16-bit lane, which a flush needs, in
+    // the cache line the hot path has just read.
+    std::array<uint64_t, 256 + SUIT_RANK_BIT_OFFSET> sevenKey{};
     // Indexed by the 13-bit rank mask of one suit: the best flush or straight flush among
     // those ranks; 0 for masks of fewer than five ranks.
     std::array<int32_t, 8192> flush{};
     WeightedSumTable seven;      // 49,205 rank-count patterns of seven cards
     RankCountTable<13, 11> five; // 6,175 patterns of five cards
 
-    // The summed sevenKey entries of seven cards. The uint8_t casts keep any int inside the
+    // The summed seven-card keys of seven cards. The uint8_t casts keep any int inside the
     // table; the adds form a balanced tree, three deep instead of a chain of six.
     uint64_t sevenSum(const int* c) const {
         const uint64_t* k = sevenKey.data();
@@ -127,17 +131,19 @@ public:
     // cards of one suit leave no room for a full house or four of a kind in seven cards.
     int flushValue(uint64_t flushBits, const int* cards, int n) const {
         uint64_t lanes = 0;
-        for (int i = 0; i < n; ++i) lanes |= suitRankBit[static_cast<uint8_t>(cards[i])];
+        for (int i = 0; i < n; ++i) lanes |= suitRankBit(cards[i]);
         return flushOfLanes(flushBits, lanes);
     }
     // The same for seven cards, written out for the evaluator's flush path.
     int flushValue7(uint64_t flushBits, const int* c) const {
-        const auto& r = suitRankBit;
-        const uint64_t lanes = ((r[static_cast<uint8_t>(c[0])] | r[static_cast<uint8_t>(c[1])]) |
-                                (r[static_cast<uint8_t>(c[2])] | r[static_cast<uint8_t>(c[3])])) |
-                               ((r[static_cast<uint8_t>(c[4])] | r[static_cast<uint8_t>(c[5])]) |
-                                r[static_cast<uint8_t>(c[6])]);
+        const uint64_t lanes =
+            ((suitRankBit(c[0]) | suitRankBit(c[1])) | (suitRankBit(c[2]) | suitRankBit(c[3]))) |
+            ((suitRankBit(c[4]) | suitRankBit(c[5])) | suitRankBit(c[6]));
         return flushOfLanes(flushBits, lanes);
+    }
+    // Any int reads inside sevenKey; only a real card's answer means anything.
+    uint64_t suitRankBit(int card) const {
+        return sevenKey[static_cast<uint8_t>(card) + SUIT_RANK_BIT_OFFSET];
     }
     int flushOfLanes(uint64_t flushBits, uint64_t lanes) const {
         // The top bit only spares countr_zero its test for zero; flush bits sit below bit 16.
