@@ -22,6 +22,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace marrowby {
 
@@ -105,16 +106,22 @@ public:
     RankCountTable<13, 11> five; // 6,175 patterns of five cards
 
     // The summed seven-card keys of seven cards. The uint8_t casts keep any int inside the
-    // table; the adds form a balanced tree, three deep instead of a chain of six.
+    // table; the adds form a balanced tree, three deep instead of a chain of six; the first
+    // two cards come in one load, which leaves more room for other hands' loads in flight.
     uint64_t sevenSum(const int* c) const {
         const uint64_t* k = sevenKey.data();
-        uint64_t a = k[static_cast<uint8_t>(c[0])];
+        uint64_t firstTwo;
+        std::memcpy(&firstTwo, c, sizeof firstTwo);
+        constexpr bool little = std::endian::native == std::endian::little;
+        const uint64_t c0 = little ? firstTwo : firstTwo >> 32;
+        const uint64_t c1 = little ? firstTwo >> 32 : firstTwo;
+        uint64_t a = k[static_cast<uint8_t>(c0)];
         uint64_t b = k[static_cast<uint8_t>(c[2])];
         uint64_t d = k[static_cast<uint8_t>(c[4])];
         keepApart(a);
         keepApart(b);
         keepApart(d);
-        a += k[static_cast<uint8_t>(c[1])];
+        a += k[static_cast<uint8_t>(c1)];
         b += k[static_cast<uint8_t>(c[3])];
         d += k[static_cast<uint8_t>(c[5])];
         keepApart(a);
