@@ -62,11 +62,11 @@ private:
     static int evaluate7Unusual(const int* cards7, uint64_t unusual);
 };
 
-// The hot path lives here so that loops over many hands inline it: fourteen loads and six adds,
-// one test, and one perfect-hash lookup indexed straight from the sum. Flushes (about one hand
-// in thirty) and anything but seven real cards, which includes every hand evaluated before the
-// tables are built, go out of line: the loop stays short, and that pays more than the call
-// costs the few. Cards must be seven distinct real cards; anything else yields some value
+// The hot path lives here so that loops over many hands inline it: six loads of cards, seven of
+// keys, six adds, one test, and one perfect-hash lookup indexed straight from the sum. Flushes
+// (about one hand in thirty) and anything but seven real cards, which includes every hand evaluated
+// before the tables are built, go out of line: the loop stays short, and that pays more than the
+// call costs the few. Cards must be seven distinct real cards; anything else yields some value
 // without reading outside the tables.
 inline int HandRanking::evaluate7(const int* cards7) {
     const HandRankingTables& t = HandRankingTables::unchecked();

@@ -9,8 +9,7 @@
 // a hand's cards counts its suits and reveals a flush. Above them:
 // - cardKey packs a 3-bit count per rank (Two in bits 16..18, Ace in bits 52..54): the sum
 //   gives the rank counts, which a multiplicative perfect hash maps to a five-card value;
-// - the seven-card key counts the card itself in bits 16..18 and holds a random 44-bit weight of
-// its
+// - sevenKey counts the card itself in bits 16..18 and holds a random 44-bit weight of its
 //   rank from bit 20 up: the sum of seven weights depends on the rank counts alone and is
 //   itself the hash of the seven-card table, so the hottest path of the game needs no
 //   multiply between the loads, and one test of the sum finds both a flush and a hand that
