@@ -184,7 +184,7 @@ struct Autopilot {
     int table = 0;
     // Seconds in the lobby before it sits down again (the first page opens at once).
     float pause = 1.0f;
-    // Tops the bankroll up to the buy-in when it runs short (never with the user's own chips).
+    // Tops the bankroll up to the buy-in when it runs short (only on a store of the run's own).
     bool topUp = false;
     // The hero's bot of each visit is seeded from this and the visit's number.
     int64_t seed = 1;
@@ -358,8 +358,10 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
     }
     const Settings settings = Settings::Load(Settings::Locate(launch, data));
 
+    // Pictures and the game playing itself keep their chips and statistics in memory: a bot
+    // at the table must not spend the user's bankroll or write into the user's records.
     std::unique_ptr<MemoryPrefs> prefs;
-    if (offscreen)
+    if (offscreen || o.autoplay)
         prefs = std::make_unique<MemoryPrefs>();
     else
         prefs = SqlitePrefs::Open(data / SqlitePrefs::FILE_NAME);
@@ -425,7 +427,7 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
     plan.firstScene = offscreen ? o.scene : std::string();
     plan.autoplay = o.autoplay;
     plan.table = o.table;
-    plan.topUp = offscreen;
+    plan.topUp = offscreen || o.autoplay;
     plan.seed = o.seed.value_or(1);
 
     // Frames of the table alone, and those in which something on it moves (the table's first
