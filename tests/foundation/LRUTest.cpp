@@ -140,24 +140,26 @@ private:
 };
 
 // The recency list read both ways must be the model's order, and head and tail its ends.
+// Walked side by side with the model, without copies: it runs after every operation.
 template <typename K, typename V>
 ::testing::AssertionResult sameOrder(const LRU<K, V>& cache, const ModelLRU<K, V>& model) {
-    std::vector<std::pair<K, V>> forward;
-    for (auto* node = cache.Head(); node != nullptr; node = node->Next) {
-        if (forward.size() > model.items().size())
+    const auto& expected = model.items();
+    auto want = expected.begin();
+    for (auto* node = cache.Head(); node != nullptr; node = node->Next, ++want) {
+        if (want == expected.end())
             return ::testing::AssertionFailure() << "the list is longer than the model";
-        forward.emplace_back(node->Key, node->Value);
+        if (node->Key != want->first || node->Value != want->second)
+            return ::testing::AssertionFailure() << "forward order differs";
     }
-    std::vector<std::pair<K, V>> backward;
-    for (auto* node = cache.Tail(); node != nullptr; node = node->Previous) {
-        if (backward.size() > forward.size())
+    if (want != expected.end()) return ::testing::AssertionFailure() << "forward order differs";
+    auto back = expected.rbegin();
+    for (auto* node = cache.Tail(); node != nullptr; node = node->Previous, ++back) {
+        if (back == expected.rend())
             return ::testing::AssertionFailure() << "the back links form a longer list";
-        backward.emplace_back(node->Key, node->Value);
+        if (node->Key != back->first || node->Value != back->second)
+            return ::testing::AssertionFailure() << "backward order differs";
     }
-    std::reverse(backward.begin(), backward.end());
-    const std::vector<std::pair<K, V>> expected(model.items().begin(), model.items().end());
-    if (forward != expected) return ::testing::AssertionFailure() << "forward order differs";
-    if (backward != expected) return ::testing::AssertionFailure() << "backward order differs";
+    if (back != expected.rend()) return ::testing::AssertionFailure() << "backward order differs";
     if (cache.Count() != static_cast<int>(expected.size()))
         return ::testing::AssertionFailure() << "the map holds " << cache.Count() << " entries";
     return ::testing::AssertionSuccess();
