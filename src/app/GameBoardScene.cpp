@@ -158,6 +158,7 @@ void BuildGameBoardScene() {
     });
     if (seats.player) {
         seats.player->check = check;
+        seats.player->actionButton = actionButton;
         seats.player->fastForwardButton = fastForward;
     }
 

@@ -274,6 +274,9 @@ void Player::FoldHand() {
     TossCard2(CardAnimator::FIRST_HERO_CARD + 1, false);
     if (game) game->folded[0] = true;
     if (check) check->setActive(false);
+    // A folded hero has no turn left to confirm; the button would only offer a press that
+    // does nothing until the next hand brings it back.
+    if (actionButton) actionButton->setActive(false);
 }
 
 void Player::TossCard1(int cardIndex, bool async) {

@@ -56,9 +56,11 @@ public:
     Ref<Element> raiseHelp;
     // The board's card dealer (holds the dealt card elements).
     Ref<CardAnimator> cardAnimator;
-    // The controller's check indicator and fast-forward button, which a fold switches (the
-    // raise control switches the check indicator too). Set by the scene; may stay none.
+    // The controller's check indicator, action button and fast-forward button, which a fold
+    // switches (the raise control switches the check indicator too). Set by the scene; may
+    // stay none.
     Ref<Element> check;
+    Ref<Element> actionButton;
     Ref<Element> fastForwardButton;
     // The hint's home position; (0, 0) until it is first shown.
     Vec2 helpPos0{};

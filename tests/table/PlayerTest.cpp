@@ -259,9 +259,11 @@ TEST_F(PlayerTest, FoldingTossesBothCardsInTwoHalvesAndMarksTheHeroFolded) {
     f.h.runFrames(1);
     Game::foldDisabled = false;
     Element* check = Element::create("Check");
+    Element* actionButton = Element::create("ActionButton");
     Element* fastForward = Element::create("FastForward");
     fastForward->setActive(false);
     p.check = check;
+    p.actionButton = actionButton;
     p.fastForwardButton = fastForward;
     Player::SetChips("CALL", 20, true);
     const ChipList preview = Player::previewChips();
@@ -280,6 +282,7 @@ TEST_F(PlayerTest, FoldingTossesBothCardsInTwoHalvesAndMarksTheHeroFolded) {
     EXPECT_FALSE(f.game->autoStartDisabled);
     EXPECT_FALSE(p.foldButton->activeSelf());
     EXPECT_FALSE(check->activeSelf());
+    EXPECT_FALSE(actionButton->activeSelf());
     EXPECT_TRUE(fastForward->activeSelf());
     EXPECT_EQ(SeatFixture::text(p.actionText.get()), "FOLD");
     EXPECT_EQ(Player::previewChipCount(), 0);
