@@ -88,7 +88,8 @@ bool tryPlace(std::array<uint16_t, Buckets>& displacement, std::array<int32_t, S
         return buckets[static_cast<size_t>(a)].size() > buckets[static_cast<size_t>(b)].size();
     });
 
-    std::vector<bool> taken(Slots, false);
+    // Bytes, not bits: this loop is most of the start-up cost, and it runs at every start.
+    std::vector<uint8_t> taken(Slots, 0);
     std::vector<uint32_t> bases;
     for (int b : order) {
         const auto& members = buckets[static_cast<size_t>(b)];
@@ -100,19 +101,30 @@ bool tryPlace(std::array<uint16_t, Buckets>& displacement, std::array<int32_t, S
         std::sort(sorted.begin(), sorted.end());
         if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
 
-        bool placed = false;
-        for (uint32_t d = 0; d < Slots && !placed; ++d) {
-            placed = std::all_of(bases.begin(), bases.end(),
-                                 [&](uint32_t base) { return !taken[(base ^ d) & (Slots - 1)]; });
-            if (!placed) continue;
-            displacement[static_cast<size_t>(b)] = static_cast<uint16_t>(d);
-            for (size_t m = 0; m < members.size(); ++m) {
-                const uint32_t slot = (bases[m] ^ d) & (Slots - 1);
-                taken[slot] = true;
-                slots[slot] = values[static_cast<size_t>(members[m])];
-            }
+        // The smallest displacement that lands every key of the bucket on a free slot. The
+        // first four keys are tested together: one branch that is almost always taken, where
+        // testing them one by one mispredicts on nearly every displacement.
+        const size_t count = bases.size();
+        const uint32_t b0 = bases[0], b1 = bases[std::min<size_t>(1, count - 1)],
+                       b2 = bases[std::min<size_t>(2, count - 1)],
+                       b3 = bases[std::min<size_t>(3, count - 1)];
+        constexpr uint32_t mask = Slots - 1;
+        uint32_t d = 0;
+        for (; d < Slots; ++d) {
+            if (taken[(b0 ^ d) & mask] | taken[(b1 ^ d) & mask] | taken[(b2 ^ d) & mask] |
+                taken[(b3 ^ d) & mask])
+                continue;
+            size_t m = 4;
+            while (m < count && !taken[(bases[m] ^ d) & mask]) ++m;
+            if (m >= count) break;
         }
-        if (!placed) return false;
+        if (d == Slots) return false;
+        displacement[static_cast<size_t>(b)] = static_cast<uint16_t>(d);
+        for (size_t m = 0; m < count; ++m) {
+            const uint32_t slot = (bases[m] ^ d) & (Slots - 1);
+            taken[slot] = 1;
+            slots[slot] = values[static_cast<size_t>(members[m])];
+        }
     }
     return true;
 }

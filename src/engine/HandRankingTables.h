@@ -1,5 +1,5 @@
 // The lookup tables behind HandRanking's fast evaluation. build() (in the .cpp, apart from the
-// hot lookup in HandRanking.h) fills them from HandRankingReference in about 30 ms; get() runs
+// hot lookup in HandRanking.h) fills them from HandRankingReference in about 50 ms; get() runs
 // it once per run (thread-safe) and HandRanking::init() calls get() at start-up. The storage
 // is constant-initialised to zeros, so the hot path reads it without a guard: unbuilt tables
 // look like a hand of no cards, which sends the caller to get(). Read-only once built, so any
