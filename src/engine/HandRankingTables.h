@@ -124,8 +124,13 @@ public:
         b += k[static_cast<uint8_t>(c[3])];
         d += k[static_cast<uint8_t>(c[5])];
         keepApart(a);
+        keepApart(b);
         keepApart(d);
-        return (a + b) + (d + k[static_cast<uint8_t>(c[6])]);
+        uint64_t e = a + b;
+        d += k[static_cast<uint8_t>(c[6])];
+        keepApart(e);
+        keepApart(d);
+        return e + d;
     }
     // Non-zero when some suit holds five or more of the summed cards.
     static uint64_t flushBitsOf(uint64_t sum) { return (sum + FLUSH_BIAS) & FLUSH_BITS; }
