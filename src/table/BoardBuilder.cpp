@@ -174,6 +174,10 @@ BoardBuilder::Parts BoardBuilder::buildBoard(Element* worldParent, Element* canv
         // then), so it takes the piles' place.
         parts.potText = label("PotText", canvas, pot + Vec2{0, -63}, {300, 40}, 30);
         parts.message = label("Message", canvas, pot + Vec2{0, 4}, {600, 70}, 26);
+        // The pot's chips fly under it to the winner, and the one-chips are as white as the
+        // text.
+        parts.message->shadowColor = Color(0, 0, 0, 0.75f);
+        parts.message->shadowOffset = Vec2{2, -2};
         parts.gameBoard->potText = parts.potText;
         parts.gameBoard->message = parts.message;
     }

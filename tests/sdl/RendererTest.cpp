@@ -240,6 +240,38 @@ TEST_F(RendererTest, LabelTextIsDrawnInsideItsRectangle) {
     EXPECT_GE(view.renderer().counts().glyphs, 5);
 }
 
+// The result of a hand is written over the felt while white chips fly under it: a shadow keeps
+// it readable. It lies under the text, moved right and down, and is absent unless asked for.
+TEST_F(RendererTest, LabelShadowLiesUnderTheTextMovedRightAndDown) {
+    Label* l = label(nullptr, "shadowed", u"Hello", 24, {20, 120, 160, 40});
+    auto redInk = [this] {
+        Ink ink;
+        for (int y = 30; y < 90; ++y)
+            for (int x = 10; x < 190; ++x) {
+                const Rgba p = view.pixel(x, y);
+                if (p.r < 100 || p.g > 60) continue;
+                ++ink.pixels;
+                ink.bottom = std::max(ink.bottom, y);
+                ink.right = std::max(ink.right, x);
+            }
+        return ink;
+    };
+    view.frame();
+    const Ink text = inkOf(view, 10, 30, 190, 90);
+    ASSERT_GT(text.pixels, 60);
+    EXPECT_EQ(redInk().pixels, 0);
+
+    l->shadowColor = Color(1, 0, 0);
+    l->shadowOffset = {3, -3};
+    view.frame();
+    const Ink shadow = redInk();
+    EXPECT_GT(shadow.pixels, 20);
+    EXPECT_GE(shadow.right, text.right + 2);
+    EXPECT_GE(shadow.bottom, text.bottom + 2);
+    // Drawn first: the text keeps (nearly) all of its own pixels.
+    EXPECT_GE(inkOf(view, 10, 30, 190, 90).pixels, text.pixels * 9 / 10);
+}
+
 TEST_F(RendererTest, LabelShownLargerIsRenderedAtThatSizeNotEnlarged) {
     label(nullptr, "small", u"Mm", 20, {0, 150, 100, 50});
     Element* big = Element::create("big");

@@ -38,6 +38,11 @@ public:
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
     bool wrap = true;
+    // The glyphs drawn once more underneath, in this colour and this far right and down (in
+    // the label's own units), so that the text stays readable over pictures of its own colour.
+    // None while the colour's alpha is 0.
+    Color shadowColor{0, 0, 0, 0};
+    Vec2 shadowOffset{1.5f, -1.5f};
 };
 
 // A texture shown as it is (video frames, downloaded pictures).

@@ -524,65 +524,77 @@ void SdlRenderer::drawLabel(const Label& label, float alpha) {
 
     const TextLayoutResult& lay = layoutOf(label);
     const std::u16string& text = label.text;
-    const uint32_t rgb = uint32_t(channel(label.color.r)) << 16 |
-                         uint32_t(channel(label.color.g)) << 8 | channel(label.color.b);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i];
-        const char16_t next = i + 1 < text.size() ? text[i + 1] : 0;
-        if (isLow(u) || u == u' ' || u == u'\t' || u == u'\n' || u == u'\r') continue;
-        const int line = lay.charLine[i];
-        if (line < 0 || line >= lay.lineCount()) continue;
-        const float penX = r.x + lay.charX[i];
-        const float baseline = r.yMax() + lay.lines[static_cast<size_t>(line)].baseline;
-        char32_t cp = u;
-        if (isHigh(u) && isLow(next))
-            cp = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (next - 0xDC00);
+    auto rgbOf = [](const Color& c) {
+        return uint32_t(channel(c.r)) << 16 | uint32_t(channel(c.g)) << 8 | channel(c.b);
+    };
+    // One pass over the glyphs in one colour, moved by offset (label units); icons only with the
+    // text itself.
+    auto glyphPass = [&](uint32_t rgb, float passAlpha, Vec2 offset, bool withIcons) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char16_t u = text[i];
+            const char16_t next = i + 1 < text.size() ? text[i + 1] : 0;
+            if (isLow(u) || u == u' ' || u == u'\t' || u == u'\n' || u == u'\r') continue;
+            const int line = lay.charLine[i];
+            if (line < 0 || line >= lay.lineCount()) continue;
+            const float penX = r.x + lay.charX[i] + offset.x;
+            const float baseline =
+                r.yMax() + lay.lines[static_cast<size_t>(line)].baseline + offset.y;
+            char32_t cp = u;
+            if (isHigh(u) && isLow(next))
+                cp = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (next - 0xDC00);
 
-        if (TextLayout::IsPrivateUse(u, next)) {
-            const float s = label.fontSize, in = s * ICON_INSET;
-            const float x0 = penX + in, x1 = penX + s - in;
-            const float y0 = baseline - ICON_DESCENT * s + in, y1 = y0 + s - 2 * in;
-            const Vec3 local[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
-            Vec2 out[4];
-            for (int k = 0; k < 4; ++k) out[k] = screenToOutput(e.transformPoint(local[k]).xy());
-            SpritePtr icon = icons_ ? icons_(cp) : nullptr;
-            SDL_Texture* tex = icon && icon->texture ? textures_.find(icon->texture) : nullptr;
-            if (tex) {
-                const float tw = static_cast<float>(icon->texture->width);
-                const float th = static_cast<float>(icon->texture->height);
-                quad(tex, out, icon->rect.x / tw, 1 - icon->rect.yMax() / th,
-                     icon->rect.xMax() / tw, 1 - icon->rect.y / th, Color::white(), a);
-            } else if (SDL_Texture* sq = glyphs_.roundedSquare()) {
-                quad(sq, out, 0, 0, 1, 1, label.color.withAlpha(1), a);
+            if (TextLayout::IsPrivateUse(u, next)) {
+                if (!withIcons) continue;
+                const float s = label.fontSize, in = s * ICON_INSET;
+                const float x0 = penX + in, x1 = penX + s - in;
+                const float y0 = baseline - ICON_DESCENT * s + in, y1 = y0 + s - 2 * in;
+                const Vec3 local[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
+                Vec2 out[4];
+                for (int k = 0; k < 4; ++k)
+                    out[k] = screenToOutput(e.transformPoint(local[k]).xy());
+                SpritePtr icon = icons_ ? icons_(cp) : nullptr;
+                SDL_Texture* tex = icon && icon->texture ? textures_.find(icon->texture) : nullptr;
+                if (tex) {
+                    const float tw = static_cast<float>(icon->texture->width);
+                    const float th = static_cast<float>(icon->texture->height);
+                    quad(tex, out, icon->rect.x / tw, 1 - icon->rect.yMax() / th,
+                         icon->rect.xMax() / tw, 1 - icon->rect.y / th, Color::white(), passAlpha);
+                } else if (SDL_Texture* sq = glyphs_.roundedSquare()) {
+                    quad(sq, out, 0, 0, 1, 1, label.color.withAlpha(1), passAlpha);
+                }
+                ++counts_.glyphs;
+                continue;
             }
-            ++counts_.glyphs;
-            continue;
-        }
 
-        const GlyphAtlas::Glyph g = glyphs_.glyph(label.font, pixelSize, cp, rgb);
-        if (!g.page) continue;
-        const float x0 = penX + g.left / f, y1 = baseline + g.top / f;
-        const float x1 = x0 + g.width / f, y0 = y1 - g.height / f;
-        Vec2 out[4];
-        if (upright) {
-            Vec2 tl = screenToOutput(e.transformPoint({x0, y1, 0}).xy());
-            tl = {std::round(tl.x), std::round(tl.y)};
-            const float w = g.width * kx / f, h = g.height * ky / f;
-            out[0] = {tl.x, tl.y + h};
-            out[1] = tl;
-            out[2] = {tl.x + w, tl.y};
-            out[3] = {tl.x + w, tl.y + h};
-        } else {
-            const Vec3 local[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
-            for (int k = 0; k < 4; ++k) out[k] = screenToOutput(e.transformPoint(local[k]).xy());
+            const GlyphAtlas::Glyph g = glyphs_.glyph(label.font, pixelSize, cp, rgb);
+            if (!g.page) continue;
+            const float x0 = penX + g.left / f, y1 = baseline + g.top / f;
+            const float x1 = x0 + g.width / f, y0 = y1 - g.height / f;
+            Vec2 out[4];
+            if (upright) {
+                Vec2 tl = screenToOutput(e.transformPoint({x0, y1, 0}).xy());
+                tl = {std::round(tl.x), std::round(tl.y)};
+                const float w = g.width * kx / f, h = g.height * ky / f;
+                out[0] = {tl.x, tl.y + h};
+                out[1] = tl;
+                out[2] = {tl.x + w, tl.y};
+                out[3] = {tl.x + w, tl.y + h};
+            } else {
+                const Vec3 local[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
+                for (int k = 0; k < 4; ++k)
+                    out[k] = screenToOutput(e.transformPoint(local[k]).xy());
+            }
+            const float ps = GlyphAtlas::PAGE_SIZE;
+            // A faded label blends its glyphs with the alpha as they are drawn: glyphs are
+            // small, and a baked copy of a whole page would miss the glyphs added to it later.
+            quad(g.page, out, g.x / ps, g.y / ps, (g.x + g.width) / ps, (g.y + g.height) / ps,
+                 Color::white(), passAlpha, true);
+            ++counts_.glyphs;
         }
-        const float ps = GlyphAtlas::PAGE_SIZE;
-        // A faded label blends its glyphs with the alpha as they are drawn: glyphs are small,
-        // and a baked copy of a whole page would miss the glyphs added to it later.
-        quad(g.page, out, g.x / ps, g.y / ps, (g.x + g.width) / ps, (g.y + g.height) / ps,
-             Color::white(), a, true);
-        ++counts_.glyphs;
-    }
+    };
+    if (label.shadowColor.a > 0)
+        glyphPass(rgbOf(label.shadowColor), label.shadowColor.a * alpha, label.shadowOffset, false);
+    glyphPass(rgbOf(label.color), a, {0, 0}, true);
 }
 
 } // namespace marrowby
