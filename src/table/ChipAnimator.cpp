@@ -115,7 +115,13 @@ void ChipAnimator::AnimatePlayerCollect(bool isPlayer, int chipNum, Element* chi
         step->async = !isLast;
         // Every landing shows its running total, so the stack counts up chip by
         // chip.
-        step->endMethod = [this](const std::string& a) { SetPlayerStack(a); };
+        if (collecting_ != 0)
+            step->endMethod = [this, c = collecting_, f = collectingFinal_, isLast,
+                               newChipTotal](const std::string&) {
+                LandCollectedChip(true, c, f, isLast, newChipTotal);
+            };
+        else
+            step->endMethod = [this](const std::string& a) { SetPlayerStack(a); };
         step->endArg = std::to_string(newChipTotal);
         AddAnimation(std::move(step));
         return;
@@ -127,10 +133,67 @@ void ChipAnimator::AnimatePlayerCollect(bool isPlayer, int chipNum, Element* chi
     step->destroyWhenDone = true;
     step->async = !isLast;
     if (isLast) {
-        step->endMethod = [this](const std::string& a) { SetOpponentStack(a); };
+        if (collecting_ != 0)
+            step->endMethod = [this, c = collecting_, f = collectingFinal_,
+                               newChipTotal](const std::string&) {
+                LandCollectedChip(false, c, f, true, newChipTotal);
+            };
+        else
+            step->endMethod = [this](const std::string& a) { SetOpponentStack(a); };
         step->endArg = std::to_string(newChipTotal);
     }
     AddAnimation(std::move(step));
+}
+
+// ---- winnings on their way to this animator's seat ----
+
+void ChipAnimator::BeginCollection(bool isPlayer, int finalStack) {
+    collecting_ = ++collectionsBegun_;
+    collectingFinal_ = finalStack;
+    promisedStack_ = finalStack;
+    promisedToHero_ = isPlayer;
+}
+
+void ChipAnimator::EndCollection() {
+    collecting_ = 0;
+}
+
+std::optional<int> ChipAnimator::PromisedStack() const {
+    if (collectionsLanded_ >= collectionsBegun_) return std::nullopt;
+    return promisedStack_;
+}
+
+void ChipAnimator::SettleCollections() {
+    if (collectionsLanded_ >= collectionsBegun_) return;
+    collectionsLanded_ = collectionsBegun_;
+    ShowSeatStack(promisedToHero_, promisedStack_);
+}
+
+void ChipAnimator::LandCollectedChip(bool isPlayer, int collection, int finalStack, bool isLast,
+                                     int newChipTotal) {
+    // Settled already, by this collection's last chip, a later one's, or before a new hand.
+    if (collection <= collectionsLanded_) return;
+    if (isLast) {
+        collectionsLanded_ = collection;
+        ShowSeatStack(isPlayer, finalStack);
+        return;
+    }
+    const int current = SeatStack(isPlayer);
+    const int shown = std::max(current, std::min(newChipTotal, finalStack));
+    if (shown != current) ShowSeatStack(isPlayer, shown);
+}
+
+int ChipAnimator::SeatStack(bool isPlayer) const {
+    if (isPlayer) return Player::chipsInStack;
+    const Opponent* o = element()->findComponent<Opponent>();
+    return o ? o->chipsInStack : 0;
+}
+
+void ChipAnimator::ShowSeatStack(bool isPlayer, int stack) {
+    if (isPlayer)
+        SetPlayerStack(std::to_string(stack));
+    else
+        SetOpponentStack(std::to_string(stack));
 }
 
 void ChipAnimator::SetPushChips(const std::string& arg) {

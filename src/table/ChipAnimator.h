@@ -14,6 +14,7 @@
 #include "table/CustomAnimator.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace marrowby {
@@ -53,8 +54,30 @@ public:
     // Queues one pot chip's flight to a winner's stack at endLoc, where it vanishes (chipNum
     // counts the chips of the collection from 0, in order of flight). The hero's chips each
     // set the stack label to their running total newChipTotal; an opponent's last chip does.
+    // Inside a collection (BeginCollection) the landings count towards that collection only:
+    // see there.
     void AnimatePlayerCollect(bool isPlayer, int chipNum, Element* chip, bool isLast,
                               int newChipTotal, Vec3 endLoc);
+
+    // ---- winnings on their way to this animator's seat ----
+    //
+    // Chips land in the order of their flight times, not of their queueing: the hero's fly for
+    // a time that follows their distance, and one seat may be paid a second pot layer while the
+    // chips of the first are still in the air. So a collection's landings never take the stack
+    // down, never past the collection's final stack, and stop counting once the collection's
+    // last chip (or a later collection's) has set the final stack; the stack then ends exactly
+    // where the rules put it, whatever order the chips land in.
+
+    // Opens a collection that ends with the seat's stack (the hero's when isPlayer) at
+    // finalStack; the chips queued by AnimatePlayerCollect until EndCollection belong to it.
+    void BeginCollection(bool isPlayer, int finalStack);
+    void EndCollection();
+    // The stack the seat ends at once every collection opened so far has landed; none when
+    // they all have.
+    std::optional<int> PromisedStack() const;
+    // Shows the promised stack at once (before a new hand reads the seats, or the hero leaves);
+    // chips still in flight then land without changing it.
+    void SettleCollections();
 
     // ---- end callbacks: arg is a decimal number; anything else changes nothing ----
 
@@ -68,6 +91,23 @@ public:
     void SetOpponentStack(const std::string& arg);
     // The hero's stack becomes arg, and "chips_on_table" follows it at once (saved).
     void SetPlayerStack(const std::string& arg);
+
+private:
+    // A collected chip landed: see the winnings section above.
+    void LandCollectedChip(bool isPlayer, int collection, int finalStack, bool isLast,
+                           int newChipTotal);
+    int SeatStack(bool isPlayer) const;
+    void ShowSeatStack(bool isPlayer, int stack);
+
+    // Collections are numbered from 1; 0 means none.
+    int collectionsBegun_ = 0;
+    int collectionsLanded_ = 0;
+    // The collection AnimatePlayerCollect queues for, and its final stack.
+    int collecting_ = 0;
+    int collectingFinal_ = 0;
+    // The seat's stack once collection collectionsBegun_ has landed, and whose it is.
+    int promisedStack_ = 0;
+    bool promisedToHero_ = false;
 };
 
 } // namespace marrowby

@@ -241,6 +241,10 @@ ChipAnimator* GameBoard::CollectChipsForWinner(const ChipList& chips, int player
         if (const Element* e = raw(o->stackCenter)) target = e->localPosition();
         animator = raw(o->animator);
     }
+    // Chips of an earlier pot layer may still be flying to this seat: its old value is the
+    // stack it has once they have landed.
+    if (animator)
+        if (const std::optional<int> promised = animator->PromisedStack()) stack = *promised;
     const int finalStack = realPushTotal + stack;
     Log::line("COLLECTING CHIPS: " + std::to_string(playerIndex) + " " + std::to_string(stack) +
               " " + std::to_string(realPushTotal));
@@ -255,6 +259,7 @@ ChipAnimator* GameBoard::CollectChipsForWinner(const ChipList& chips, int player
         }
     int animated = 0;
     if (animator) {
+        animator->BeginCollection(isPlayer, finalStack);
         int stackSoFar = stack;
         for (int i = static_cast<int>(chips.size()) - 1; i >= lastAlive && lastAlive >= 0; --i) {
             Element* chip = chips[static_cast<size_t>(i)].get();
@@ -265,17 +270,15 @@ ChipAnimator* GameBoard::CollectChipsForWinner(const ChipList& chips, int player
             animator->AnimatePlayerCollect(isPlayer, animated, chip, isLast, running, target);
             ++animated;
         }
-    }
-    if (animated == 0) {
-        if (isPlayer) {
-            // Through the landing callback, so the stored table stack follows too.
-            if (animator)
-                animator->SetPlayerStack(std::to_string(finalStack));
-            else if (p)
-                p->SetStack(finalStack);
-        } else if (o) {
-            o->SetStack(finalStack);
-        }
+        animator->EndCollection();
+        // Nothing flies: the stack is set at once (through the landing callback, so the stored
+        // table stack follows too), and chips of an earlier layer still in the air land
+        // without changing it.
+        if (animated == 0) animator->SettleCollections();
+    } else if (isPlayer) {
+        if (p) p->SetStack(finalStack);
+    } else if (o) {
+        o->SetStack(finalStack);
     }
     return animator;
 }

@@ -183,6 +183,7 @@ void GameComponent::LeaveTableImmediately() {
     // A second tap in the same frame would pop the lobby as well.
     if (leaving_) return;
     Log::line("LeaveTableImmediately");
+    settleWinnings();
     syncChipsOnTable();
     leaving_ = true;
     if (!aiSaved_) {
@@ -217,6 +218,8 @@ void GameComponent::showBlindIncrease() {
 void GameComponent::runStep(GameStep step) {
     if (leaving_) return;
     if (step == GameStep::NewHand0) {
+        // The new hand reads the seats' stacks: winnings still in the air count now.
+        settleWinnings();
         if (TableVisit::ApplyBlindIncrease()) showBlindIncrease();
         TableVisit::lastTableOpenTime = Util::now();
         UseUserPrefs();
@@ -331,6 +334,13 @@ void GameComponent::flushPayouts() {
         ChipAnimator* a = GameBoard::CollectChipsForWinner(share, seat, payouts[k].amount);
         if (seat >= 0 && seat < Game::MAX_PLAYERS) winnerAnimators_[seat] = a;
     }
+}
+
+void GameComponent::settleWinnings() {
+    if (ChipAnimator* a = Player::animator.get()) a->SettleCollections();
+    for (const Ref<Opponent>& seat : opponents)
+        if (Opponent* o = seat.get())
+            if (ChipAnimator* a = o->animator.get()) a->SettleCollections();
 }
 
 // ================= Hero seat =================

@@ -180,6 +180,8 @@ private:
     };
     // Hands the pot's chip elements to the winners of the layer being paid, once all of the
     // layer's winners are known (the rules name them one after another).
+    // Every seat shows at once the stack its winnings still in flight will give it.
+    void settleWinnings();
     void flushPayouts();
     void showBlindIncrease();
     Routine TakeActionRoutine();
