@@ -93,7 +93,7 @@ AutoplaySummary RunAutoplay(Harness& h, const AutoplayOptions& options,
                             const std::function<void(const AutoplayHandReport&)>& onHand) {
     AutoplaySummary out;
     Prefs& prefs = h.engine().prefs();
-    prefs.SetInt("prefs_animation", 2);
+    prefs.SetInt("prefs_animation", options.animation);
     prefs.SetInt("prefs_sound", 1);
     // Nobody watches the drag hint; it would only hold the first turn.
     prefs.SetInt(Player::RAISE_HELP_PREF, 1);

@@ -29,6 +29,8 @@ struct AutoplayOptions {
     int reportEvery = 100;
     // A hand still running after this many frames is stuck.
     int maxFramesPerHand = 6000;
+    // "prefs_animation" for the run: 0 quick, 1 slow, 2 none.
+    int animation = 2;
 };
 
 // What the run saw after one hand, once every chip had landed.

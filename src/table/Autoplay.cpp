@@ -41,8 +41,10 @@ bool Autoplay::TableIdle(const GameComponent& table) {
         return false;
     if (!queueEmpty(Player::animator.get()) || !queueEmpty(Player::cardAnimator2.get()))
         return false;
+    // A seat that has left the table is inactive and its queue stands still (a fade its own
+    // routine queued just before it left): it holds up nothing.
     for (const Ref<Opponent>& o : table.opponents)
-        if (o && !queueEmpty(o->animator.get())) return false;
+        if (o && o->element()->activeInHierarchy() && !queueEmpty(o->animator.get())) return false;
     return Engine::current().routines().countOwnedBy(&table) == 0;
 }
 
@@ -83,6 +85,11 @@ void Autoplay::dragUp(const Element& e, float toY) {
     for (int i = 1; i <= DRAG_STEPS; ++i)
         events_.push_back({Event::Move, lerp(from, to, static_cast<float>(i) / DRAG_STEPS)});
     events_.push_back({Event::Up, to});
+}
+
+void Autoplay::lateUpdate() {
+    const GameComponent* table = GameComponent::singleton.get();
+    idleAtFrameEnd_ = table && TableIdle(*table);
 }
 
 void Autoplay::update() {
@@ -137,7 +144,7 @@ void Autoplay::decide(GameComponent& table) {
         if (!g.folded[0] && !hint && shown(table.actionButton.get())) playTurn(table);
         return;
     }
-    if (table.handInProgress() || !startHands || !TableIdle(table)) return;
+    if (table.handInProgress() || !startHands || !idleAtFrameEnd_ || !TableIdle(table)) return;
     Element* start = shown(table.newHandButton.get())                 ? table.newHandButton.get()
                      : shown(table.tapToStart.get()) && !g.handPlayed ? table.tapToStart.get()
                                                                       : nullptr;

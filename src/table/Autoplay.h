@@ -49,6 +49,7 @@ public:
 protected:
     void start() override;
     void update() override;
+    void lateUpdate() override;
 
 private:
     struct Event {
@@ -71,6 +72,11 @@ private:
     int turns_ = 0;
     int raises_ = 0;
     int hands_ = 0;
+    // The table was idle at the end of the last frame, after every routine had run. A hand
+    // ends in the middle of a frame, and the seats' own routines may queue fades later in
+    // that frame: a new hand waits for a frame that ended idle, so whoever checks the table
+    // between hands sees it between hands.
+    bool idleAtFrameEnd_ = false;
     std::optional<RandomPlayer> bot_;
     CryptoUtil heights_;
 };
