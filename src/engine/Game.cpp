@@ -161,10 +161,13 @@ bool Game::raise(int stage, int playerIndex, int raiseAmount) {
     for (int s = 0; s < MAX_PLAYERS; ++s)
         if (s != playerIndex && inHand(s)) deepest = std::max(deepest, stacks[s]);
     // A raise must beat the largest raise of the round, unless it puts exactly the deepest
-    // other stack at stake, or it is a short stack going all-in for more than the call (refusing
-    // that turned the player's all-in into a call and left chips behind).
+    // other stack at stake, or it is the hero's short stack going all-in for more than the call
+    // (the hero's raise control offers that all-in, and refusing it turned the hero's all-in
+    // into a call that left chips behind). The opponents keep the plain rule: their refused
+    // raise becomes a call.
     const int owed = callLevel - investmentInStage[playerIndex];
-    const bool shortAllIn = stacks[playerIndex] > owed && owed + raiseAmount >= stacks[playerIndex];
+    const bool shortAllIn =
+        playerIndex == 0 && stacks[playerIndex] > owed && owed + raiseAmount >= stacks[playerIndex];
     if (raiseAmount != deepest && lastRaiseAmount >= raiseAmount && !shortAllIn) return false;
     if (logging_) Log::line("RAISING");
     lastRaiseAmount = std::max(lastRaiseAmount, raiseAmount);

@@ -67,25 +67,35 @@ TEST(GameRules, InvestLogsAmountsAndNewCallLevel) {
     EXPECT_EQ(t.view.chips[3], 980);
 }
 
-TEST(GameRules, RaiseMustBeatTheLargestRaiseUnlessDeepestStackOrShortAllIn) {
+TEST(GameRules, RaiseMustBeatTheLargestRaiseUnlessDeepestStackOrTheHerosShortAllIn) {
     struct Case {
         const char* name;
         std::array<int, 6> stacks;
+        int seat;
         int raise;
         bool accepted;
     } cases[] = {
-        {"40 after 40 is refused", {1000, 1000, 1000, 0, 0, 0}, 40, false},
-        {"50 after 40 is accepted", {1000, 1000, 1000, 0, 0, 0}, 50, true},
+        {"40 after 40 is refused", {1000, 1000, 1000, 0, 0, 0}, 0, 40, false},
+        {"50 after 40 is accepted", {1000, 1000, 1000, 0, 0, 0}, 0, 50, true},
         {"40 after 40 is accepted when the deepest other stack is 40",
          {1000, 40, 30, 0, 0, 0},
+         0,
          40,
          true},
-        {"30 after 40 is refused", {1000, 1000, 1000, 0, 0, 0}, 30, false},
-        {"a short stack's all-in of 30 over the call is accepted",
+        {"30 after 40 is refused", {1000, 1000, 1000, 0, 0, 0}, 0, 30, false},
+        {"the hero's short all-in of 30 over the call is accepted",
          {70, 1000, 1000, 0, 0, 0},
+         0,
          30,
          true},
-        {"a stack that only covers the call cannot raise", {40, 1000, 1000, 0, 0, 0}, 10, false},
+        // The hero's control offers the all-in; the opponents' raises follow the plain rule,
+        // and a refused raise becomes their call.
+        {"an opponent's short all-in of 30 over the call is refused",
+         {1000, 1000, 70, 0, 0, 0},
+         2,
+         30,
+         false},
+        {"a stack that only covers the call cannot raise", {40, 1000, 1000, 0, 0, 0}, 0, 10, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,15 +103,15 @@ TEST(GameRules, RaiseMustBeatTheLargestRaiseUnlessDeepestStackOrShortAllIn) {
         t.game.callLevel = 40;
         t.game.lastRaiseAmount = 40;
         t.game.investmentInStage = {0, 40, 0, 0, 0, 0};
-        const int before = t.game.stacks[0];
-        EXPECT_EQ(t.game.raise(Game::FLOP, 0, c.raise), c.accepted);
+        const int before = t.game.stacks[c.seat];
+        EXPECT_EQ(t.game.raise(Game::FLOP, c.seat, c.raise), c.accepted);
         if (c.accepted) {
-            EXPECT_EQ(t.game.investmentInStage[0], 40 + c.raise);
+            EXPECT_EQ(t.game.investmentInStage[c.seat], 40 + c.raise);
             EXPECT_EQ(t.game.callLevel, 40 + c.raise);
             EXPECT_EQ(t.game.lastRaiseAmount, std::max(40, c.raise));
-            EXPECT_EQ(t.game.amountRaised[0], c.raise);
+            EXPECT_EQ(t.game.amountRaised[c.seat], c.raise);
         } else {
-            EXPECT_EQ(t.game.stacks[0], before);
+            EXPECT_EQ(t.game.stacks[c.seat], before);
             EXPECT_EQ(t.game.lastRaiseAmount, 40);
         }
     }
