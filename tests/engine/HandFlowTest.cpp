@@ -253,8 +253,9 @@ TEST(HandFlow, EndOfHand) {
          false,
          true,
          "You win!\nTap anywhere to leave the table."},
+        // Still seated, but below the big blind: it leaves at the next deal.
         {"the last opponent busted this hand",
-         {3000, 0, 0, 0, 0, 0},
+         {3000, 10, 0, 0, 0, 0},
          {2, 3, 4, 5},
          true,
          false,

@@ -1,10 +1,14 @@
 // Paying the pot: layers of main and side pots, splits and their odd chips, the result messages
 // and the uncontested award.
 #include "GameTestSupport.h"
+#include "engine/Deck.h"
+#include "engine/HandRankingReference.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <random>
 
 using namespace marrowby;
 using marrowby::test::Table;
@@ -239,5 +243,75 @@ TEST(Showdown, UncontestedAward) {
         EXPECT_EQ(t.view.paidOut, 120);
         EXPECT_EQ(t.game.playerJustWon, c.winner == 0);
         EXPECT_TRUE(t.game.handOver);
+    }
+}
+
+namespace {
+
+// The side-pot rule in its plainest form, to check the layered payout against: the levels are
+// the distinct amounts the players still in the hand put in; pot k holds, from every seat, what
+// it put in between level k - 1 and level k, and is shared equally by the best hands among the
+// players in the hand who reached level k. Money above the top level (only folded players put
+// it in) goes back to whoever put it in.
+std::array<int, 6> modelPayout(const std::array<int, 6>& invested, const std::array<bool, 6>& in,
+                               const std::array<int, 6>& rank) {
+    std::vector<int> levels;
+    for (int s = 0; s < 6; ++s)
+        if (in[s] && invested[s] > 0) levels.push_back(invested[s]);
+    std::sort(levels.begin(), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    std::array<int, 6> won{};
+    int below = 0;
+    for (int level : levels) {
+        int pot = 0, best = -1;
+        for (int s = 0; s < 6; ++s) {
+            pot += std::clamp(invested[s], below, level) - below;
+            if (in[s] && invested[s] >= level) best = std::max(best, rank[s]);
+        }
+        std::vector<int> winners;
+        for (int s = 0; s < 6; ++s)
+            if (in[s] && invested[s] >= level && rank[s] == best) winners.push_back(s);
+        for (int s : winners) won[s] += pot / static_cast<int>(winners.size());
+        below = level;
+    }
+    for (int s = 0; s < 6; ++s) won[s] += std::max(0, invested[s] - below);
+    return won;
+}
+
+std::string cardName(int card) {
+    return std::string{Deck::getCardName(card), Deck::getSuitName(Deck::returnSuit(card))};
+}
+
+} // namespace
+
+TEST(Showdown, RandomSidePotsPayWhatThePlainSidePotRuleSays) {
+    // Amounts are multiples of 600, so every pot splits evenly between up to six winners and
+    // the odd-chip rule never comes in: the model needs none.
+    std::mt19937 rng(20261225);
+    for (int round = 0; round < 400; ++round) {
+        std::array<int, 52> deck{};
+        for (int i = 0; i < 52; ++i) deck[i] = Deck::deck0()[static_cast<size_t>(i)];
+        std::shuffle(deck.begin(), deck.end(), rng);
+        std::string board;
+        for (int i = 0; i < 5; ++i) board += cardName(deck[i]) + " ";
+        std::array<Seat, 6> seats{};
+        std::array<std::string, 6> holes;
+        std::array<int, 6> invested{}, rank{};
+        std::array<bool, 6> in{};
+        const int players = 2 + static_cast<int>(rng() % 5);
+        for (int s = 0; s < players; ++s) {
+            const int a = deck[static_cast<size_t>(5 + 2 * s)];
+            const int b = deck[static_cast<size_t>(6 + 2 * s)];
+            holes[s] = cardName(a) + " " + cardName(b);
+            invested[s] = 600 * (1 + static_cast<int>(rng() % 6));
+            // Folded players are in about one seat in four; the first seat never folds.
+            in[s] = s == 0 || rng() % 4 != 0;
+            seats[s] = {invested[s], holes[s].c_str(), !in[s]};
+            const int seven[7] = {a, b, deck[0], deck[1], deck[2], deck[3], deck[4]};
+            rank[s] = HandRankingReference::bestOfSeven(seven);
+        }
+        SCOPED_TRACE("board " + board);
+        const Payout p = payOut(seats, board.c_str(), static_cast<int>(rng() % 6));
+        EXPECT_EQ(p.won, modelPayout(invested, in, rank));
     }
 }

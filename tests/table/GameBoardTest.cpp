@@ -151,6 +151,25 @@ TEST(GameBoard, GatheringTakesOpponentsChipsThenTheHerosAndClearsTheirBets) {
     EXPECT_TRUE(t.opponents[0]->chipsOnTable.empty());
 }
 
+TEST(GameBoard, PilesLieInTwoRowsOfSixAroundThePotEachChipAboveAndNearerThanTheLast) {
+    // Two rows of six, 0.55 apart from (-1.375, 0.225); the second row 0.5 lower and 0.5
+    // nearer; each chip 0.02 higher and 0.1 nearer than the one below it.
+    struct Case {
+        int pile, n;
+        Vec3 offset;
+    };
+    const Case cases[] = {
+        {0, 1, {-1.375f, 0.225f, -0.1f}},  {5, 1, {1.375f, 0.225f, -0.1f}},
+        {2, 25, {-0.275f, 0.705f, -2.5f}}, {6, 1, {-1.375f, -0.275f, -0.6f}},
+        {11, 3, {1.375f, -0.235f, -0.8f}},
+    };
+    for (const Case& c : cases) {
+        const Vec3 got = GameBoard::PileOffset(c.pile, c.n);
+        EXPECT_TRUE(approxEqual(got, c.offset))
+            << c.pile << "/" << c.n << ": " << got.x << " " << got.y << " " << got.z;
+    }
+}
+
 TEST(GameBoard, ThirtyChipsOfOneTypeFillAPileOf25AndStartTheNext) {
     BoardFixture t;
     GameBoard::SetChipValuesForTable(2);
