@@ -132,22 +132,24 @@ void Opponent::ShowCard(int cardIndex, bool async, const std::string& cardName) 
         p.z = place.z;
         shadow->setLocalPosition(p);
     }
-    // The card leaves its face-down place for its showdown place in one frame, vanishing on
-    // the way, and opens there.
+    // The card flashes in from its showdown marker to where it was dealt in one frame, and
+    // opens there, growing to the marker's scale.
+    const Vec3 dealtAt = shadow ? shadow->localPosition() : place;
+    const Vec3 dealtScale = shadow ? shadow->localScale() : marker->localScale();
     auto move = std::make_shared<CustomAnimation>(shadow, SHOW_MOVE_SECONDS);
     move->target2 = card;
-    move->position2 = place;
-    move->scale2 = Vec3{0, 0, 0};
-    move->rotation2 = marker->localEulerAngles();
+    move->position1 = place;
+    move->position2 = dealtAt;
+    move->scale1 = Vec3{0, 0, 0};
+    move->scale2 = dealtScale;
     cards->AddAnimation(move);
 
     auto open = std::make_shared<CustomAnimation>(shadow, SHOW_CARD_SECONDS);
     open->target2 = card;
-    open->position1 = open->position2 = place;
-    open->rotation1 = open->rotation2 = marker->localEulerAngles();
     open->scale1 = Vec3{0, 0, 0};
     open->scale2 = marker->localScale();
-    // A shown card is a full-size face: its shadow grows to the full-size shadow with it.
+    // A shown card is a full-size face: its shadow becomes the full-size shadow with it, or
+    // the small face-down shadow would show stretched under the face.
     open->imageName = "card_shadow";
     open->imageName2 = cardName;
     open->async = async;

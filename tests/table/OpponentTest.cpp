@@ -137,12 +137,17 @@ TEST_F(OpponentTest, ShowingTheHandOpensTheFirstCardTwoFramesBeforeTheSecond) {
     Element* marker1 = cards.opponentShowdownCards[static_cast<size_t>(k1)].get();
     Element* marker2 = cards.opponentShowdownCards[static_cast<size_t>(k2)].get();
 
+    // Where each card lies face down: it opens there.
+    const Vec3 dealt1 = card1->localPosition(), dealt2 = card2->localPosition();
+    const Vec3 angles1 = card1->localEulerAngles(), angles2 = card2->localEulerAngles();
     o.ShowHand(card(12, 2), card(9, 0));
     EXPECT_FLOAT_EQ(shadow1->localPosition().z, marker1->localPosition().z);
-    // Frame 1-2: the first card's one-frame move; frame 3 it starts opening and the second
-    // card's move begins; frame 5 the second starts opening.
+    // Frame 1-2: the first card's one-frame flash from its showdown marker back to where it
+    // was dealt; frame 3 it starts opening and the second card's flash begins; frame 5 the
+    // second starts opening.
     f.h.runFrames(2);
-    EXPECT_EQ(card1->localScale(), Vec3(0, 0, 0));
+    EXPECT_NEAR(card1->localPosition().x, dealt1.x, 1e-5f);
+    EXPECT_NEAR(card1->localPosition().y, dealt1.y, 1e-5f);
     f.h.runFrames(1);
     EXPECT_EQ(spriteName(card1), Deck::fullCardName(card(12, 2)));
     EXPECT_EQ(spriteName(card2), "back_small");
@@ -152,11 +157,18 @@ TEST_F(OpponentTest, ShowingTheHandOpensTheFirstCardTwoFramesBeforeTheSecond) {
     EXPECT_LT(card1->localScale().x, marker1->localScale().x);
 
     f.h.runUntil([&] { return cards.animations.empty(); }, 60);
-    for (auto [c, m] : {std::pair{card1, marker1}, std::pair{card2, marker2}}) {
-        EXPECT_TRUE(approxEqual(c->localScale(), m->localScale(), 1e-5f));
-        EXPECT_NEAR(c->localPosition().x, m->localPosition().x, 1e-5f);
-        EXPECT_NEAR(c->localPosition().y, m->localPosition().y, 1e-5f);
-        EXPECT_TRUE(approxEqual(c->localEulerAngles(), m->localEulerAngles(), 1e-4f));
+    struct Shown {
+        Element* card;
+        Element* marker;
+        Vec3 dealt, angles;
+    };
+    for (const Shown& c :
+         {Shown{card1, marker1, dealt1, angles1}, Shown{card2, marker2, dealt2, angles2}}) {
+        // Open at the marker's scale, where it was dealt, turned as it was dealt.
+        EXPECT_TRUE(approxEqual(c.card->localScale(), c.marker->localScale(), 1e-5f));
+        EXPECT_NEAR(c.card->localPosition().x, c.dealt.x, 1e-5f);
+        EXPECT_NEAR(c.card->localPosition().y, c.dealt.y, 1e-5f);
+        EXPECT_TRUE(approxEqual(c.card->localEulerAngles(), c.angles, 1e-4f));
     }
 }
 
