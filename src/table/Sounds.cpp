@@ -66,8 +66,9 @@ void Sounds::PlaySound(const std::string& soundName) {
     if (noSound || soundName.empty()) return;
     Sounds* s = instance();
     if (!s || !s->isActiveAndEnabled()) {
-        // No table around the sequencer: hear the name itself, at once.
-        if (Engine* e = Engine::find()) e->audio().playClipAtPoint(AudioClip(soundName), Vec3{});
+        // Sounds belong to the table: without its Sounds component nothing is heard. The
+        // line says what would have played, and when.
+        Log::line("SOUND " + soundName + ": no table sounds");
         return;
     }
     s->play(soundName);

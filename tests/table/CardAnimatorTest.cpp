@@ -13,6 +13,7 @@
 #include "table/Player.h"
 #include "table/support/BoardFixture.h"
 
+#include "support/SoundRequests.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,8 +44,7 @@ struct Dealer : BoardFixture {
     // The frames (of the deal) on which clip was heard.
     std::vector<int64_t> heard(const std::string& clip) {
         std::vector<int64_t> out;
-        for (const PlayedSound& p : h.audio().played())
-            if (p.clip == clip) out.push_back(p.frame - queued);
+        for (const int64_t f : marrowby::testing::soundRequests(h, clip)) out.push_back(f - queued);
         return out;
     }
     Vec3 s() const { return board.cardTemplate->localScale(); }

@@ -2,8 +2,8 @@
 // a bet in rows, the flights to the bet area, the pot piles and a winner's stack, with their idle
 // frames, sounds and the label updates that wait for the chips to land. At 60 frames a second a
 // step of d seconds completes on its visit d * 60 + 1 (0.2 s: 13, 0.3 s: 19, 0.4 s: 25).
-// Without a Sounds component in the scene a step's sound is recorded on the frame the step
-// asks for it, which is what these tests time.
+// Without a Sounds component in the scene no step's sound is heard; its log line records the
+// frame the step asks for it, which is what these tests time.
 #include "table/ChipAnimator.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Util.h"
@@ -13,6 +13,7 @@
 #include "table/Player.h"
 #include "table/support/BoardFixture.h"
 
+#include "support/SoundRequests.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,15 +26,12 @@ namespace {
 
 // The frame on which clip was first recorded, or -1.
 int64_t heardOn(Harness& h, const std::string& clip) {
-    for (const PlayedSound& p : h.audio().played())
-        if (p.clip == clip) return p.frame;
-    return -1;
+    const std::vector<int64_t> frames = marrowby::testing::soundRequests(h, clip);
+    return frames.empty() ? -1 : frames.front();
 }
 
 int64_t countHeard(Harness& h, const std::string& clip) {
-    int64_t n = 0;
-    for (const PlayedSound& p : h.audio().played()) n += p.clip == clip;
-    return n;
+    return static_cast<int64_t>(marrowby::testing::soundRequests(h, clip).size());
 }
 
 } // namespace
@@ -187,8 +185,8 @@ TEST(ChipAnimator, HeroCollectHearsEachChipAndCountsTheStackUp) {
     EXPECT_EQ(heardOn(t.h, "chips"), queued + 1);
     EXPECT_EQ(countHeard(t.h, "chip_player"), 3);
     std::vector<int64_t> clinks;
-    for (const PlayedSound& p : t.h.audio().played())
-        if (p.clip == "chip_player") clinks.push_back(p.frame - (queued + 2));
+    for (const int64_t f : marrowby::testing::soundRequests(t.h, "chip_player"))
+        clinks.push_back(f - (queued + 2));
     EXPECT_EQ(clinks, (std::vector<int64_t>{1, 3, 5}));
     EXPECT_EQ(stackSeen, (std::vector<int>{500, 510, 520, 535}));
     EXPECT_EQ(BoardFixture::text(t.player->stackText.get()), "Stack: $535");

@@ -7,6 +7,7 @@
 #include "platform/headless/Harness.h"
 #include "table/Sounds.h"
 
+#include "support/SoundRequests.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -56,9 +57,8 @@ struct Table {
         return step;
     }
     int64_t soundFrame(const std::string& clip) {
-        for (const PlayedSound& p : h.audio().played())
-            if (p.clip == clip) return p.frame;
-        return -1;
+        const std::vector<int64_t> frames = marrowby::testing::soundRequests(h, clip);
+        return frames.empty() ? -1 : frames.front();
     }
 };
 
@@ -174,7 +174,7 @@ TEST(CustomAnimator, ZeroDurationStepsCompleteOnTheirSecondVisit) {
     EXPECT_EQ(t.frameOf("first"), 4);
     EXPECT_EQ(t.frameOf("second"), 6);
     EXPECT_EQ(t.order, (std::vector<std::string>{"first(7)", "second"}));
-    EXPECT_EQ(t.h.audio().played().size(), 1u);
+    EXPECT_EQ(marrowby::testing::soundRequestCount(t.h), 1);
 }
 
 TEST(CustomAnimator, DelayFollowedByEndCallbackContinuesAfterTheDelaysFrames) {
@@ -664,6 +664,6 @@ TEST(CustomAnimator, MutedTableQueuesStepsButPlaysNothing) {
     t.anim->AddSound("chips");
     t.anim->AddEndMethod(t.record("E"));
     t.h.runFrames(4);
-    EXPECT_TRUE(t.h.audio().played().empty());
+    EXPECT_EQ(marrowby::testing::soundRequestCount(t.h), 0);
     EXPECT_EQ(t.frameOf("E"), 4);
 }

@@ -16,6 +16,7 @@
 #include "table/TableVisit.h"
 #include "table/support/BoardFixture.h"
 
+#include "support/SoundRequests.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,9 +48,8 @@ public:
 };
 
 int64_t heardOn(Harness& h, const std::string& clip) {
-    for (const PlayedSound& p : h.audio().played())
-        if (p.clip == clip) return p.frame;
-    return -1;
+    const std::vector<int64_t> frames = marrowby::testing::soundRequests(h, clip);
+    return frames.empty() ? -1 : frames.front();
 }
 
 } // namespace

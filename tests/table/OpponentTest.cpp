@@ -12,6 +12,7 @@
 #include "table/CustomAnimation.h"
 #include "table/support/SeatFixture.h"
 
+#include "support/SoundRequests.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,8 +108,7 @@ TEST_F(OpponentTest, ABetFliesAsChipsFromTheStackToTheBetArea) {
         EXPECT_NEAR(chip->localPosition().y, bet.y, 0.2f);
         EXPECT_TRUE(approxEqual(chip->localScale(), full, 1e-5f));
     }
-    const auto heard = f.h.audio().playedNames();
-    EXPECT_NE(std::find(heard.begin(), heard.end(), "chip3_opponent"), heard.end());
+    EXPECT_FALSE(marrowby::testing::soundRequests(f.h, "chip3_opponent").empty());
 
     // A second bet in the stage adds to the label.
     o.PushChips("CALL", 30);

@@ -13,6 +13,7 @@
 #include "table/RaiseButton.h"
 #include "table/support/SeatFixture.h"
 
+#include "support/SoundRequests.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,8 +169,7 @@ TEST_F(PlayerTest, PushingFliesThePreviewToTheBetAreaAndKeepsTheStackOnTable) {
         EXPECT_TRUE(approxEqual(c->localScale(), previewScale * 0.75f, 1e-5f));
     }
     // Four chips landing sound like a few chips of the hero's.
-    const auto heard = f.h.audio().playedNames();
-    EXPECT_NE(std::find(heard.begin(), heard.end(), "chip2_player"), heard.end());
+    EXPECT_FALSE(marrowby::testing::soundRequests(f.h, "chip2_player").empty());
 }
 
 TEST_F(PlayerTest, PushingWithoutPreviewChipsChangesNothing) {
@@ -307,9 +307,7 @@ TEST_F(PlayerTest, FoldingTossesBothCardsInTwoHalvesAndMarksTheHeroFolded) {
     EXPECT_FLOAT_EQ(SeatFixture::alpha(shadow6), 0);
     EXPECT_FLOAT_EQ(SeatFixture::alpha(card6), 0);
     EXPECT_TRUE(Player::cardAnimator2->animations.empty());
-    const auto heard = f.h.audio().playedNames();
-    EXPECT_NE(std::find(heard.begin(), heard.end(), "fold_hero"), heard.end())
-        << "the fold is heard";
+    EXPECT_FALSE(marrowby::testing::soundRequests(f.h, "fold_hero").empty()) << "the fold is heard";
 
     // "FOLD" stays two seconds, then fades.
     f.h.runFrames(120 - 34);

@@ -165,10 +165,13 @@ TEST(Sounds, ASecondInstanceStandsDown) {
     EXPECT_EQ(Sounds::instance(), r.sounds);
 }
 
-TEST(Sounds, WithoutAnInstanceTheNameIsHeardAtOnce) {
+TEST(Sounds, WithoutTheTablesSoundsNothingIsHeardAndTheLineSaysWhatWasAsked) {
     Harness h;
+    h.runFrames(3);
     Sounds::PlaySound("deal_community");
-    EXPECT_EQ(h.audio().playedNames(), (std::vector<std::string>{"deal_community"}));
+    h.runFrames(30);
+    EXPECT_TRUE(h.audio().played().empty());
+    EXPECT_EQ(h.framesLogged("SOUND deal_community: no table sounds"), (std::vector<int64_t>{3}));
 }
 
 // ---- interface sounds -----------------------------------------------------------------------

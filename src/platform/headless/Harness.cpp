@@ -42,6 +42,7 @@ Harness::Harness(Options options)
     Log::setSink([this](std::string_view line) {
         std::lock_guard<std::mutex> lock(logMutex_);
         log_.emplace_back(line);
+        logFrames_.push_back(engine_ ? engine_->frameCount() : 0);
     });
     if (!options_.assets.empty()) assets_ = std::make_unique<FolderResources>(options_.assets);
     resources_ = std::make_unique<MemoryResources>(assets_.get());
@@ -96,9 +97,18 @@ int Harness::countLogged(std::string_view fragment) const {
     return n;
 }
 
+std::vector<int64_t> Harness::framesLogged(std::string_view fragment) const {
+    std::lock_guard<std::mutex> lock(logMutex_);
+    std::vector<int64_t> frames;
+    for (size_t i = 0; i < log_.size(); ++i)
+        if (log_[i].find(fragment) != std::string::npos) frames.push_back(logFrames_[i]);
+    return frames;
+}
+
 void Harness::clearLog() {
     std::lock_guard<std::mutex> lock(logMutex_);
     log_.clear();
+    logFrames_.clear();
 }
 
 // ---- frames -----------------------------------------------------------------------------------

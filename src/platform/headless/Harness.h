@@ -75,6 +75,8 @@ public:
     bool logged(std::string_view fragment) const;
     // How many logged lines contain fragment.
     int countLogged(std::string_view fragment) const;
+    // The frame count at which each line containing fragment was logged, in order.
+    std::vector<int64_t> framesLogged(std::string_view fragment) const;
     void clearLog();
 
     // ---- frames ------------------------------------------------------------------------------
@@ -127,6 +129,7 @@ private:
 
     mutable std::mutex logMutex_;
     std::vector<std::string> log_;
+    std::vector<int64_t> logFrames_;
 
     std::unique_ptr<Engine> engine_;
     Vec2 pointer_{};
