@@ -102,11 +102,16 @@ void TableVisit::PlayOffline() {
 
 void TableVisit::OpenUpGameBoard() {
     const int buyIn = BuyIn();
+    // The table chips are set before the bankroll saves, so the buy-in leaves the bankroll and
+    // reaches the table in that one save: an app killed in between finds either both changes
+    // or neither, never chips that left the bankroll for nowhere.
+    Prefs* p = prefs();
+    if (p) p->SetInt(CHIPS_ON_TABLE, buyIn);
     if (Hooks().subtractChips)
         Hooks().subtractChips(buyIn);
     else
         missing("bankroll");
-    StoreChipsOnTable(buyIn);
+    if (p) p->Save();
     if (Hooks().pushScene)
         Hooks().pushScene(GAME_BOARD_SCENE);
     else

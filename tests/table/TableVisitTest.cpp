@@ -126,6 +126,26 @@ TEST_F(TableVisitTest, TapsWithinASecondOfTheLastOpeningAreOne) {
     EXPECT_EQ(Bankroll::ReturnBankroll(), 3000);
 }
 
+TEST_F(TableVisitTest, TheBuyInLeavesTheBankrollAndReachesTheTableInOneSave) {
+    openLobby(5000);
+    // Every save is a state an app killed right after it would start from: in each, the chips
+    // off and on the table must still add up to the bankroll the user had.
+    std::vector<std::pair<int, int>> saved;
+    h.prefs().setSaveListener([&](const MemoryPrefs& p) {
+        saved.emplace_back(p.GetInt(Bankroll::KEY, -1), p.GetInt(TableVisit::CHIPS_ON_TABLE, 0));
+    });
+    TableVisit::OpenTable(2);
+    h.prefs().setSaveListener({});
+    ASSERT_FALSE(saved.empty());
+    for (auto [bankroll, onTable] : saved) {
+        SCOPED_TRACE("saved bankroll " + std::to_string(bankroll) + ", on the table " +
+                     std::to_string(onTable));
+        EXPECT_EQ(bankroll + onTable, 5000);
+    }
+    EXPECT_EQ(saved.back(), std::make_pair(4000, 1000));
+    EXPECT_TRUE(h.prefs().pendingKeys().empty());
+}
+
 TEST_F(TableVisitTest, NoTableOpensBeforeTheFirstSceneIsUp) {
     ASSERT_FALSE(SceneStack::initialSceneSet);
     h.prefs().SetInt(Bankroll::KEY, 5000);

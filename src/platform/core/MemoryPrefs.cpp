@@ -38,6 +38,7 @@ void MemoryPrefs::DeleteKey(std::string_view key) {
 void MemoryPrefs::Save() {
     clearPending();
     countSave();
+    if (saveListener_) saveListener_(*this);
 }
 
 void MemoryPrefs::adopt(std::map<std::string, Value, std::less<>> values) {

@@ -5,6 +5,7 @@
 
 #include "platform/core/Prefs.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -31,6 +32,11 @@ public:
     const std::set<std::string, std::less<>>& pendingKeys() const { return pending_; }
     // Every stored value, ordered by key.
     const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+    // Called after every save that lands, with the store as it now stands: what an app killed
+    // at that moment would find on its next start. Tests use it to check each saved state.
+    void setSaveListener(std::function<void(const MemoryPrefs&)> listener) {
+        saveListener_ = std::move(listener);
+    }
 
 protected:
     // Replaces the whole content without marking anything pending (loading a store).
@@ -44,6 +50,7 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> pending_;
     int saves_ = 0;
+    std::function<void(const MemoryPrefs&)> saveListener_;
 };
 
 } // namespace marrowby
