@@ -37,8 +37,9 @@ void NN::allocate(int ni, int nh, int no) {
     numInputs = ni < 0 ? 0 : ni;
     numHidden = nh < 0 ? 0 : nh;
     numOutputs = no < 0 ? 0 : no;
-    weightsIH.assign(static_cast<size_t>((numInputs + 1) * numHidden), 0.0);
-    weightsHO.assign(static_cast<size_t>((numHidden + 1) * numOutputs), 0.0);
+    // In size_t: two layers of 2^16 units already pass what an int can count.
+    weightsIH.assign((static_cast<size_t>(numInputs) + 1) * static_cast<size_t>(numHidden), 0.0);
+    weightsHO.assign((static_cast<size_t>(numHidden) + 1) * static_cast<size_t>(numOutputs), 0.0);
     rectifierTypes.assign(static_cast<size_t>(numHidden), 0);
     hidden.assign(static_cast<size_t>(numHidden), 0.0);
     output.assign(static_cast<size_t>(numOutputs), 0.0);
@@ -60,8 +61,8 @@ void NN::loadFromMessage(Message& m) {
                            " bytes is cut short");
     }
 
-    std::vector<double> ih(static_cast<size_t>((ni + 1) * nh));
-    std::vector<double> ho(static_cast<size_t>((nh + 1) * no));
+    std::vector<double> ih((static_cast<size_t>(ni) + 1) * static_cast<size_t>(nh));
+    std::vector<double> ho((static_cast<size_t>(nh) + 1) * static_cast<size_t>(no));
     std::vector<int> kinds(static_cast<size_t>(nh));
     for (double& w : ih) w = readFiniteDouble(m);
     for (double& w : ho) w = readFiniteDouble(m);

@@ -6,11 +6,12 @@
 #include "platform/core/Resources.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace marrowby {
 
 namespace {
-constexpr int kHeaderBytes = 16;
+constexpr uint64_t kHeaderBytes = 16;
 
 std::optional<PopulationNN> fail(std::string reason, std::string* error) {
     Log::line("POPULATION NOT LOADED: " + reason);
@@ -49,13 +50,22 @@ std::optional<PopulationNN> PopulationNN::loadFromBytes(std::span<const uint8_t>
                         error);
         }
         // The header fixes the length of the whole file; checking it first keeps a corrupt
-        // count from allocating thousands of networks.
+        // count from allocating thousands of networks. One record is at most some 2^37 bytes
+        // (the layer sizes are capped above), but the count times the record can pass 2^63: the
+        // count is compared by division with what the file holds, so no product can wrap round
+        // to the file's own length.
         const int64_t record = 12 + ((int64_t{ni} + 1) * nh + (int64_t{nh} + 1) * no) * 8 + nh + 12;
-        const int64_t expected = kHeaderBytes + record * size;
-        if (static_cast<int64_t>(bytes.size()) != expected) {
+        // The four header fields were read, so the file holds at least the header.
+        const uint64_t body = bytes.size() - kHeaderBytes;
+        const auto recordBytes = static_cast<uint64_t>(record);
+        if (body % recordBytes != 0 || body / recordBytes != static_cast<uint64_t>(size)) {
+            const bool fits =
+                static_cast<uint64_t>(size) <= (UINT64_MAX - kHeaderBytes) / recordBytes;
             return fail("the header promises " + std::to_string(size) + " members of " +
                             std::to_string(ni) + "-" + std::to_string(nh) + "-" +
-                            std::to_string(no) + " (" + std::to_string(expected) +
+                            std::to_string(no) + " (" +
+                            (fits ? std::to_string(kHeaderBytes + recordBytes * size)
+                                  : std::string("over 2^64")) +
                             " bytes) but the file has " + std::to_string(bytes.size()) + " bytes",
                         error);
         }

@@ -148,6 +148,11 @@ TEST(PopulationNN, BrokenFilesAreClearLoadFailures) {
     std::vector<uint8_t> hugeCount = good;
     hugeCount[0] = 0x7f; // 2 billion members in a file of a few hundred bytes
 
+    // 2^30 members of 64882-16496-65295: each record is exactly 2^34 bytes, so the file's
+    // length in 64 bits wraps round to the 16 bytes of the header alone.
+    Message wrapping;
+    for (int field : {1 << 30, 64882, 16496, 65295}) wrapping.write4Bytes(field);
+
     std::vector<uint8_t> nanWeight = good;
     // The first weight of the first member: after the 16-byte header and 12 size bytes.
     const uint64_t nan = std::bit_cast<uint64_t>(std::nan(""));
@@ -167,6 +172,7 @@ TEST(PopulationNN, BrokenFilesAreClearLoadFailures) {
         {"sizes disagree", disagreeingBytes, "member 1 has sizes 10-2-2"},
         {"no members", noMembers, "impossible header"},
         {"huge member count", hugeCount, "the header promises"},
+        {"length that wraps round", wrapping.returnBytes(), "over 2^64 bytes"},
         {"NaN weight", nanWeight, "not a finite number"},
     };
     for (const Case& c : cases) {

@@ -11,8 +11,10 @@
 #include "engine/training/SelfPlay.h"
 #include "engine/training/Strength.h"
 #include "engine/training/TrainCommands.h"
+#include "foundation/Message.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Statics.h"
+#include "platform/support/Scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,23 @@ TEST(TrainCommands, BadArgumentsGiveOneLineAndStatusTwo) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
         EXPECT_EQ(r.err.back(), '\n');
     }
+}
+
+TEST(TrainCommands, ACraftedPopulationFileIsRefusedInOneLine) {
+    // A header whose member count times record length wraps round to the file's own length
+    // in 64 bits: read as it stands it would ask for a billion networks.
+    Message crafted;
+    for (int field : {1 << 30, 64882, 16496, 65295}) crafted.write4Bytes(field);
+    marrowby::test::TempFolder dir;
+    const std::vector<uint8_t> bytes = crafted.returnBytes();
+    dir.write("crafted", std::string(bytes.begin(), bytes.end()));
+
+    const std::string path = (dir / "crafted").string();
+    const CliRun r = runCommand(&strengthCommand, {"--population", path, "--hands", "1"});
+    EXPECT_EQ(r.status, CLI_BAD_ARGUMENTS);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("the header promises 1073741824 members"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
 }
 
 TEST_F(Training, SameSeedSameRunWhateverTheThreads) {
