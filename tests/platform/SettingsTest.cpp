@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <set>
 
 using namespace marrowby;
@@ -120,13 +122,39 @@ TEST(Settings, TheFileIsFoundByFlagVariableOrDataFolderAndMayBeMissing) {
     EXPECT_EQ(Settings::Load(dir / "settings.conf").supportEmail, "ops@example.net");
 }
 
-TEST(Settings, AnUnreadableFileIsLoggedAndGivesTheDefaults) {
+TEST(Settings, OnlyASmallRegularFileIsReadAndAnythingElseGivesTheDefaults) {
     TempFolder dir;
-    std::filesystem::create_directories(dir / "settings.conf"); // a folder, not a file
-    LogCapture log;
-    Settings s = Settings::Load(dir / "settings.conf");
-    EXPECT_EQ(s.supportEmail, Settings::Defaults().supportEmail);
-    EXPECT_TRUE(log.contains("CANNOT READ"));
+    std::filesystem::create_directories(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    // One byte past the cap, made of lines that would each be read if the file were.
+    std::string big;
+    while (big.size() <= Settings::MAX_FILE_BYTES) big += "support_email = big@example.net\n";
+    dir.write("big.conf", big);
+    struct Case {
+        const char* what;
+        std::filesystem::path file;
+        const char* reason;
+    } cases[] = {
+        {"a folder", dir / "folder", "not a regular file"},
+        // Would be read until memory ran out.
+        {"an endless device", "/dev/zero", "not a regular file"},
+        // Would wait for a writer that never comes.
+        {"a FIFO", dir / "fifo", "not a regular file"},
+        {"a file past the cap", dir / "big.conf", "larger than 262144 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        Settings s = Settings::Load(c.file);
+        EXPECT_EQ(s.supportEmail, Settings::Defaults().supportEmail);
+        EXPECT_TRUE(log.contains("CANNOT READ " + c.file.string() + " (" + c.reason + ")"));
+    }
+
+    // At the cap exactly, the file is still read.
+    std::string atCap = "support_email = ops@example.net\n";
+    atCap.resize(Settings::MAX_FILE_BYTES, '#');
+    dir.write("full.conf", atCap);
+    EXPECT_EQ(Settings::Load(dir / "full.conf").supportEmail, "ops@example.net");
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +32,16 @@ TEST(DesktopDevice, IdentifierIsMadeOnceAndKeptInTheDataFolder) {
     EXPECT_EQ(replaced.deviceId().size(), 32u) << "a damaged file gets a new identifier";
     EXPECT_TRUE(replaced.isDebugBuild());
     EXPECT_EQ(replaced.packageId(), "org.example");
+}
+
+TEST(DesktopDevice, AFifoInPlaceOfTheIdFileIsNeitherReadNorWrittenAndTheStartGoesOn) {
+    Harness h;
+    const fs::path file = h.dataFolder() / DesktopDevice::ID_FILE;
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    DesktopDevice d(h.dataFolder(), "", "", false);
+    EXPECT_EQ(d.deviceId().size(), 32u);
+    EXPECT_TRUE(fs::is_fifo(file));
+    EXPECT_TRUE(h.logged("IS NOT A REGULAR FILE"));
 }
 
 TEST(DesktopDevice, QuitAsksTheRunningEngineToStop) {

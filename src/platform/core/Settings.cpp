@@ -1,11 +1,10 @@
 #include "platform/core/Settings.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/SmallFile.h"
 
 #include <charconv>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <system_error>
 
 namespace marrowby {
@@ -148,16 +147,14 @@ Settings Settings::Parse(std::string_view text, std::string_view source) {
 }
 
 Settings Settings::Load(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return Defaults();
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream content;
-    if (in.is_open()) content << in.rdbuf();
-    if (!in.is_open() || in.bad() || std::filesystem::is_directory(file, ec)) {
-        Log::line("SETTINGS: CANNOT READ " + file.string() + "; USING BUILT-IN SETTINGS");
+    const SmallFile::Result read = SmallFile::Read(file, MAX_FILE_BYTES);
+    if (read.status == SmallFile::Status::Missing) return Defaults();
+    if (!read.ok()) {
+        Log::line("SETTINGS: CANNOT READ " + file.string() + " (" + read.error +
+                  "); USING BUILT-IN SETTINGS");
         return Defaults();
     }
-    return Parse(content.str(), file.string());
+    return Parse(read.bytes, file.string());
 }
 
 std::filesystem::path Settings::Locate(const LaunchOptions& options,

@@ -26,6 +26,8 @@ struct Settings {
     static constexpr const char* FILE_NAME = "settings.conf";
     static constexpr const char* FLAG = "--settings";
     static constexpr const char* ENV = "MARROWBY_SETTINGS";
+    // A settings file is a few dozen lines; anything past this is not one.
+    static constexpr size_t MAX_FILE_BYTES = 256 * 1024;
 
     // Game servers in their fixed order (key "server.0" ... "server.4").
     std::array<std::string, 5> servers;
@@ -53,7 +55,9 @@ struct Settings {
     // Defaults overridden by the lines of text; source names the text in log lines.
     // Unknown keys, malformed lines and bad values are logged and skipped.
     static Settings Parse(std::string_view text, std::string_view source = "settings");
-    // Parse() of the file; a missing file gives the defaults (an unreadable one is logged).
+    // Parse() of the file; a missing file gives the defaults. A file that cannot be read, is
+    // not a regular file (a FIFO, a device) or is larger than MAX_FILE_BYTES is logged and
+    // gives the defaults too.
     static Settings Load(const std::filesystem::path& file);
     // The settings file to read: the flag, then the variable, then settings.conf in
     // the data folder.
