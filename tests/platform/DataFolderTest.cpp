@@ -62,16 +62,27 @@ TEST(DataFolder, PrepareCreatesTheMissingFolderWithItsParents) {
     EXPECT_EQ(DataFolder::Prepare(options), folder);
 }
 
-TEST(DataFolder, AFolderThatCannotBeCreatedFallsBackToTemporaryStorage) {
+TEST(DataFolder, AFolderThatCannotBeCreatedFallsBackToAPrivateFolderOfTheRunsOwn) {
     TempFolder scratch;
     scratch.write("file", "in the way");
+    // What another user could have made first under the shared name of earlier versions.
+    std::filesystem::create_directories(scratch / "tmp/marrowby-holdem");
     LogCapture log;
     auto options = LaunchOptions::WithEnv({{"TMPDIR", (scratch / "tmp").string()}},
                                           {"--data-dir", (scratch / "file/sub").string()});
-    std::filesystem::path folder = DataFolder::Prepare(options);
-    EXPECT_EQ(folder, scratch / "tmp/marrowby-holdem");
+    std::string notice;
+    const std::filesystem::path folder = DataFolder::Prepare(options, &notice);
+    EXPECT_EQ(folder.parent_path(), scratch / "tmp");
+    EXPECT_EQ(folder.filename().string().rfind("marrowby-holdem-", 0), 0u) << folder;
     EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all);
     EXPECT_TRUE(log.contains("CANNOT CREATE"));
+    EXPECT_NE(notice.find("will not be kept"), std::string::npos) << notice;
+
+    // Every such run gets a folder of its own.
+    const std::filesystem::path second = DataFolder::Prepare(options);
+    EXPECT_NE(second, folder);
+    EXPECT_TRUE(std::filesystem::is_directory(second));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <stdlib.h>
 #include <system_error>
 
 namespace marrowby {
@@ -72,7 +73,7 @@ std::optional<std::filesystem::path> DataFolder::Choose(const LaunchOptions& opt
     return std::nullopt;
 }
 
-std::filesystem::path DataFolder::Prepare(const LaunchOptions& options) {
+std::filesystem::path DataFolder::Prepare(const LaunchOptions& options, std::string* notice) {
     std::optional<std::filesystem::path> chosen = Choose(options);
     std::error_code ec;
     if (chosen) {
@@ -83,17 +84,32 @@ std::filesystem::path DataFolder::Prepare(const LaunchOptions& options) {
     } else {
         Log::line("DATA FOLDER: NO HOME FOLDER KNOWN");
     }
-    std::filesystem::path tmp;
-    if (auto t = options.variable("TMPDIR"); t && (*t)[0] == '/') {
-        tmp = *t;
-    } else {
-        tmp = std::filesystem::temp_directory_path(ec);
-        if (ec) tmp = "/tmp";
+    // A folder of this run's own, made by mkdtemp (a new name, mode 0700): a fixed name under
+    // the shared temporary folder could be made first by another user, who would then read
+    // and replace this user's files.
+    std::vector<std::filesystem::path> bases;
+    if (auto t = options.variable("TMPDIR"); t && (*t)[0] == '/') bases.emplace_back(*t);
+    if (std::filesystem::path sys = std::filesystem::temp_directory_path(ec); !ec) {
+        bases.push_back(sys);
     }
-    std::filesystem::path fallback = tmp / APP_DIR;
-    std::filesystem::create_directories(fallback, ec);
-    Log::line("DATA FOLDER: USING " + fallback.string() + " FOR THIS RUN");
-    return fallback;
+    bases.emplace_back("/tmp");
+    for (const std::filesystem::path& base : bases) {
+        std::string name = (base / (std::string(APP_DIR) + "-XXXXXX")).string();
+        if (::mkdtemp(name.data()) == nullptr) continue;
+        Log::line("DATA FOLDER: USING " + name + " FOR THIS RUN; NOTHING IN IT WILL BE KEPT");
+        if (notice) {
+            *notice = "the data folder " + (chosen ? chosen->string() : std::string("(none)")) +
+                      " cannot be used, so this run keeps its chips and records in " + name +
+                      " and they will not be kept";
+        }
+        return name;
+    }
+    Log::line("DATA FOLDER: NO PRIVATE TEMPORARY FOLDER CAN BE MADE");
+    if (notice) {
+        *notice = "the data folder " + (chosen ? chosen->string() : std::string("(none)")) +
+                  " cannot be used, and no private temporary folder can be made";
+    }
+    return {};
 }
 
 } // namespace marrowby

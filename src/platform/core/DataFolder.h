@@ -46,10 +46,13 @@ public:
     // $HOME/.local/share/marrowby-holdem. None when not even HOME is known.
     static std::optional<std::filesystem::path> Choose(const LaunchOptions& options);
 
-    // Chooses the folder and creates it if missing. When it cannot be chosen or
-    // created, logs why and uses a folder under $TMPDIR (or the system's temporary folder),
-    // so the game still starts (its data then does not outlive the machine's tmp).
-    static std::filesystem::path Prepare(const LaunchOptions& options);
+    // Chooses the folder and creates it if missing. When it cannot be chosen or created, logs
+    // why and makes a new private folder (mode 0700, a name of its own) under $TMPDIR or the
+    // system's temporary folder, so the game still starts; notice (when given) then gets a
+    // sentence for the user, as nothing of that run is kept. Empty when not even that folder
+    // can be made.
+    static std::filesystem::path Prepare(const LaunchOptions& options,
+                                         std::string* notice = nullptr);
 };
 
 } // namespace marrowby
