@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Element.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FolderLock.h"
 #include "platform/core/Http.h"
 #include "platform/core/Log.h"
 #include "platform/core/MemoryPrefs.h"
@@ -337,15 +338,33 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
 
     std::unique_ptr<ScratchFolder> scratch;
     fs::path data;
+    // Held until the run ends: one copy of the game at a time plays on a data folder.
+    std::unique_ptr<FolderLock> folderLock;
+    std::string lockProblem;
     if (offscreen) {
         scratch = std::make_unique<ScratchFolder>();
         data = scratch->path();
     } else {
-        data = DataFolder::Prepare(launch);
+        std::string notice;
+        data = DataFolder::Prepare(launch, &notice);
+        if (!notice.empty()) io.err("marrowby: " + notice + "\n");
+        if (data.empty()) return 1;
+        FolderLock::Result lock = FolderLock::Acquire(data);
+        if (lock.outcome == FolderLock::Outcome::HeldElsewhere) {
+            io.err("marrowby: the game is already running on the data folder " + data.string() +
+                   (lock.holder > 0 ? " (process " + std::to_string(lock.holder) + ")" : "") +
+                   "; close it first, or give this copy a folder of its own with --data-dir "
+                   "DIR\n");
+            return 1;
+        }
+        lockProblem = lock.error;
+        folderLock = std::move(lock.lock);
     }
     fs::path logFile = o.logFile;
     if (logFile.empty() && !offscreen) logFile = data / App::LOG_FILE;
     LogRoute logRoute(logFile, o.verbose);
+    // A folder that cannot be locked (a read-only one) is still used, as it was before.
+    if (!lockProblem.empty()) Log::line("DATA FOLDER: NOT LOCKED (" + lockProblem + ")");
 
     const fs::path assets = FolderResources::Locate(launch, builtInAssets);
     FolderResources resources(assets);

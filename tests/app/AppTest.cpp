@@ -4,9 +4,12 @@
 // assets folder or display is said plainly instead of crashing.
 #include "app/App.h"
 
+#include "platform/core/FolderLock.h"
 #include "platform/sdl/Screenshot.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -254,6 +257,22 @@ TEST_F(AppTest, WithoutThePicturesTheLobbyStillRunsAndSaysWhy) {
     // The pages' text and plain plates still draw; nothing crashed on the way.
     EXPECT_TRUE(o.code == 0 || o.code == App::BLANK_PICTURE) << o.code;
     EXPECT_EQ(Screenshot::analyse(file).width, 540);
+}
+
+TEST_F(AppTest, ASecondCopyOnTheSameDataFolderSaysTheGameIsRunningAndStops) {
+    // The first copy's hold on the folder, as its process keeps it for the whole run.
+    FolderLock::Result first = FolderLock::Acquire(data.path);
+    ASSERT_EQ(first.outcome, FolderLock::Outcome::Held);
+    const Outcome o = run({}, data.path);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(lineCount(o.err), 1) << o.err;
+    EXPECT_NE(o.err.find("the game is already running on the data folder " + data.path.string() +
+                         " (process " + std::to_string(::getpid()) + ")"),
+              std::string::npos)
+        << o.err;
+    // It stopped before opening the store or the log.
+    EXPECT_FALSE(fs::exists(data.path / "prefs.sqlite"));
+    EXPECT_FALSE(fs::exists(data.path / App::LOG_FILE));
 }
 
 TEST_F(AppTest, WithoutADisplayTheWindowSaysHowToRunUnderAVirtualOne) {
