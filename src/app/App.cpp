@@ -380,10 +380,16 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
     // Pictures and the game playing itself keep their chips and statistics in memory: a bot
     // at the table must not spend the user's bankroll or write into the user's records.
     std::unique_ptr<MemoryPrefs> prefs;
-    if (offscreen || o.autoplay)
+    if (offscreen || o.autoplay) {
         prefs = std::make_unique<MemoryPrefs>();
-    else
-        prefs = SqlitePrefs::Open(data / SqlitePrefs::FILE_NAME);
+    } else {
+        // The chips are what a damaged store must give back above all.
+        SqlitePrefs::OpenOptions storeOptions;
+        storeOptions.vitalKeys = {Bankroll::KEY, TableVisit::CHIPS_ON_TABLE};
+        auto store = SqlitePrefs::Open(data / SqlitePrefs::FILE_NAME, storeOptions);
+        if (!store->problem().empty()) io.err("marrowby: " + store->problem() + "\n");
+        prefs = std::move(store);
+    }
 
     // Fonts shipped with the assets win over the system's.
     TextLayout layout({assets});
