@@ -8,12 +8,19 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace marrowby {
 
 bool SdlImages::decode(const uint8_t* bytes, size_t size, Texture& out, std::string& error) {
+    // SDL counts the bytes in an int; a larger picture file would wrap round to a wrong size.
+    if (size > static_cast<size_t>(INT_MAX)) {
+        error = "picture file of " + std::to_string(size) + " bytes is too large";
+        return false;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!loaded) {
@@ -31,7 +38,8 @@ bool SdlImages::decode(const uint8_t* bytes, size_t size, Texture& out, std::str
     out.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        const auto* row =
+            static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
         std::copy(row, row + rgba->w * 4,
                   out.rgba.begin() + static_cast<ptrdiff_t>(y) * rgba->w * 4);
     }
