@@ -387,7 +387,8 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
         SqlitePrefs::OpenOptions storeOptions;
         storeOptions.vitalKeys = {Bankroll::KEY, TableVisit::CHIPS_ON_TABLE};
         auto store = SqlitePrefs::Open(data / SqlitePrefs::FILE_NAME, storeOptions);
-        if (!store->problem().empty()) io.err("marrowby: " + store->problem() + "\n");
+        if (!store->problem().empty())
+            io.err("marrowby: " + store->file().string() + ": " + store->problem() + "\n");
         prefs = std::move(store);
     }
 

@@ -21,11 +21,13 @@ namespace marrowby {
 
 bool Tables::feedbackAlertPossible = true;
 bool Tables::addReviewChips = false;
+bool Tables::storeProblemShown = false;
 
 namespace {
 const bool staticsRegistered = Statics::add([] {
     Tables::feedbackAlertPossible = true;
     Tables::addReviewChips = false;
+    Tables::storeProblemShown = false;
 });
 
 constexpr int FRAME_RATE = 60;
@@ -71,6 +73,11 @@ void Tables::start() {
         Iris::reloadSceneOnClose = true;
         Iris::ShowMessageWithoutTitle(std::to_string(REVIEW_CHIPS) +
                                       " chips have been added to your bankroll.");
+    } else if (!storeProblemShown && !prefs.problem().empty()) {
+        // Once a run: a store that saves nothing (or was repaired) is the user's to know
+        // before they play, not only the log's.
+        storeProblemShown = true;
+        Iris::ShowMessageWithoutTitle(prefs.problem());
     }
 }
 

@@ -1,7 +1,8 @@
 // The table lobby's component, Tables: the scene the app starts in runs it once per visit
 // (every load of the lobby, reloads included). On its first frame it asks for 60 frames a
 // second, starts the once-per-version configuration download, prepares the hole-card odds,
-// returns the chips left on a table to the bankroll, and pays a review reward still owed.
+// returns the chips left on a table to the bankroll, and pays a review reward still owed; once
+// a run, it tells the user when the preference store saves nothing or had to be repaired.
 // The lobby's table buttons open tables through TableVisit::OpenTable; the banner's close
 // control hides the cross-promotion banner for the visit.
 //
@@ -25,6 +26,8 @@ public:
     static bool feedbackAlertPossible;
     // The review reward is owed (set by the cashier when it sends the user to the store).
     static bool addReviewChips;
+    // The preference store's problem (Prefs::problem) has been shown in this run.
+    static bool storeProblemShown;
 
     // The cross-promotion banner, hidden by crossPromo.
     Ref<Element> crossPromotion;

@@ -314,7 +314,9 @@ TEST_F(SqlitePrefsTest, AStoreThatStaysLockedRunsWithoutSavingAndIsLeftAsItWas) 
         EXPECT_EQ(retries, 2);
         EXPECT_FALSE(p->durable());
         EXPECT_TRUE(log.contains("STAYS LOCKED BY ANOTHER PROGRAM"));
-        EXPECT_NE(p->problem().find("in use by another program"), std::string::npos)
+        EXPECT_NE(
+            p->problem().find("in use by another program, so nothing you do now will be saved"),
+            std::string::npos)
             << p->problem();
         EXPECT_TRUE(p->movedAside().empty());
         // The run plays on; what it does is not written over the held store.
@@ -433,7 +435,8 @@ TEST_F(SqlitePrefsTest, ADamagedStoreIsReadRowByRowIntoAFreshOneAndKeptAside) {
                 }
             }
         }
-        EXPECT_NE(p->problem().find("was damaged"), std::string::npos) << p->problem();
+        EXPECT_NE(p->problem().find("Your saved game was damaged."), std::string::npos)
+            << p->problem();
         ASSERT_FALSE(p->movedAside().empty());
         EXPECT_EQ(TempFolder::read(p->movedAside()), damaged);
         EXPECT_TRUE(log.contains("RECOVERED"));

@@ -131,6 +131,30 @@ TEST_F(LobbyTest, TheReviewRewardIsPaidOnceAndTheLobbyReloadsWhenItsNoticeCloses
     EXPECT_FALSE(Iris::alertVisible);
 }
 
+TEST_F(LobbyTest, AStoreThatSavesNothingIsToldOnceARunAndWaitsForTheReviewNotice) {
+    http.answerAllWith(HttpResult::Success(""));
+    const std::string problem =
+        "Your saved game is in use by another program, so nothing you do now will be saved.";
+    h.prefs().setProblem(problem);
+    // The review reward's notice has this visit; the store's waits for the next.
+    Tables::addReviewChips = true;
+    openLobby();
+    Iris* dialog = Iris::singleton.get();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(toUtf8(dialog->message->text), "2000 chips have been added to your bankroll.");
+    ASSERT_TRUE(h.tap(*dialog->closebox));
+    h.runFrames(2);
+
+    dialog = Iris::singleton.get();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(Iris::alertVisible);
+    EXPECT_EQ(toUtf8(dialog->message->text), problem);
+    ASSERT_TRUE(h.tap(*dialog->closebox));
+    h.runFrames(2);
+    revisitLobby();
+    EXPECT_FALSE(Iris::alertVisible) << "told once";
+}
+
 // ---- the configuration document ---------------------------------------------------------------
 
 TEST_F(LobbyTest, TheDocumentIsFetchedOncePerVersionFromTheConfiguredHost) {

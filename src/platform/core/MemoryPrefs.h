@@ -25,6 +25,10 @@ public:
     void DeleteKey(std::string_view key) override;
     // Forgets the pending changes and counts the save (there is nothing to write).
     void Save() override;
+    std::string problem() const override { return problem_; }
+    // Says why this store keeps nothing past the run (it stands in for one that failed), or
+    // what happened to the store it was loaded from.
+    void setProblem(std::string sentence) { problem_ = std::move(sentence); }
 
     // How many times Save() was called; tests use it to see that a change was saved.
     int saveCount() const { return saves_; }
@@ -51,6 +55,7 @@ private:
     std::set<std::string, std::less<>> pending_;
     int saves_ = 0;
     std::function<void(const MemoryPrefs&)> saveListener_;
+    std::string problem_;
 };
 
 } // namespace marrowby

@@ -28,6 +28,9 @@ public:
     virtual void DeleteKey(std::string_view key) = 0;
     // Writes all changes since the last save in one step.
     virtual void Save() = 0;
+    // One sentence for the user when the store cannot keep what it is given, or had to be
+    // repaired when it was opened; empty when all is well.
+    virtual std::string problem() const { return {}; }
 };
 
 } // namespace marrowby

@@ -185,8 +185,8 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::filesystem::path& file
         prefs->loadReadOnly();
         Log::line("PREFS: " + file.string() +
                   " STAYS LOCKED BY ANOTHER PROGRAM; NOTHING OF THIS RUN WILL BE SAVED");
-        prefs->problem_ = "the saved game in " + file.string() +
-                          " is in use by another program, so nothing of this run will be saved";
+        prefs->setProblem("Your saved game is in use by another program, so nothing you do now "
+                          "will be saved.");
         break;
     case Outcome::CannotOpen:
         if (prefs->loadReadOnly()) {
@@ -196,8 +196,8 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::filesystem::path& file
             Log::line("PREFS: CANNOT CREATE " + file.string() +
                       "; PREFERENCES WILL NOT OUTLIVE THIS RUN");
         }
-        prefs->problem_ = "the saved game in " + file.string() +
-                          " cannot be written, so nothing of this run will be saved";
+        prefs->setProblem("Your saved game cannot be written to, so nothing you do now will be "
+                          "saved.");
         break;
     }
     return prefs;
@@ -365,20 +365,19 @@ void SqlitePrefs::recover(const OpenOptions& options) {
     if (writeRecovered(values)) {
         finishInterruptedRecovery();
         if (openAndLoad() == Outcome::Ok) {
-            problem_ = "the saved game was damaged: " + std::to_string(recovered_) +
-                       " values were recovered, and the damaged file was kept as " +
-                       movedAside_.string();
+            setProblem("Your saved game was damaged.  Everything that could still be read "
+                       "from it has been recovered.");
             return;
         }
         close();
     }
-    // The fresh store could not be made: the damaged one stays where it is, untouched, and the
-    // run goes on with what was read from it.
+    // The fresh store could not be made or put in place: the run goes on with what was read,
+    // saving nothing, and the next start tries again (from the fresh store if it was made).
     adopt(std::move(values));
     Log::line("PREFS: CANNOT REPLACE DAMAGED STORE " + file_.string() +
               "; PREFERENCES WILL NOT OUTLIVE THIS RUN");
-    problem_ = "the saved game in " + file_.string() +
-               " is damaged and cannot be repaired, so nothing of this run will be saved";
+    setProblem("Your saved game is damaged and cannot be repaired, so nothing you do now will "
+               "be saved.");
 }
 
 bool SqlitePrefs::writeRecovered(const Values& values) {

@@ -6,7 +6,8 @@
 //     a fresh store, which then takes its place; the damaged file is kept aside;
 //   - a side file that is not a file (a folder named like the write-ahead log) is moved aside;
 //   - a store that cannot be written is read and the run goes on without saving.
-// problem() says, for the user, when the store is not saving or was repaired.
+// problem() says, for the user, when the store is not saving or was repaired; the log has the
+// details (which file, which error, where the damaged file went).
 #pragma once
 
 #include "platform/core/MemoryPrefs.h"
@@ -57,8 +58,6 @@ public:
     const std::filesystem::path& movedAside() const { return movedAside_; }
     // Values read back from a damaged store into the fresh one.
     int recoveredCount() const { return recovered_; }
-    // One sentence for the user when the store is not saving or was repaired; empty otherwise.
-    const std::string& problem() const { return problem_; }
 
 private:
     enum class Outcome { Ok, Locked, Damaged, CannotOpen };
@@ -81,7 +80,6 @@ private:
     int busyTimeoutMs_ = 1000;
     int commits_ = 0;
     int recovered_ = 0;
-    std::string problem_;
 };
 
 } // namespace marrowby
