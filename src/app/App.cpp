@@ -53,35 +53,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// ==== the command line ===========================================================================
-
 template <typename T> bool parseNumber(std::string_view s, T& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
-
-// "540x960", "540X960" or "540×960".
-bool parseSize(std::string_view s, int& w, int& h) {
-    size_t at = s.find_first_of("xX");
-    size_t len = 1;
-    if (at == std::string_view::npos) {
-        at = s.find("\xC3\x97");
-        len = 2;
-    }
-    if (at == std::string_view::npos) return false;
-    int pw = 0, ph = 0;
-    if (!parseNumber(s.substr(0, at), pw) || !parseNumber(s.substr(at + len), ph)) return false;
-    // Smaller than this and the pages' text no longer fits; larger and the offscreen picture
-    // alone takes hundreds of megabytes.
-    if (pw < 64 || ph < 64 || pw > 8192 || ph > 8192) return false;
-    w = pw;
-    h = ph;
-    return true;
-}
-
-// The flags the platform reads for itself (through LaunchOptions); accepted and passed over.
-constexpr std::string_view FOLDER_FLAGS[] = {FolderResources::FLAG, DataFolder::FLAG,
-                                             Settings::FLAG};
 
 // ==== the run's services =========================================================================
 
@@ -554,169 +529,35 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
 
 // ==== App ========================================================================================
 
-std::string App::Usage() {
-    return "usage: marrowby [--size WxH] [--fullscreen] [--autoplay] [--table T] [--seed S]\n"
-           "                [--stats] [--verbose] [--log FILE]\n"
-           "       marrowby --screenshot FILE [--scene NAME] [--frames N] [--autoplay]\n"
-           "                [--hands H] [--no-animation] [--size WxH] [--table T] [--seed S]\n"
-           "                [--stats]\n"
-           "       marrowby --terminal [--seed S]\n"
-           "       marrowby --headless --autoplay --hands N [--seed S] [--table T]\n"
-           "Folders: --assets DIR, --data-dir DIR, --settings FILE.\n"
-           "Scenes: Lobby, Menu, Options, Cashier, Rankings, OnlineProfile, GameBoard.\n";
-}
-
 std::optional<App::Options> App::Parse(std::span<const std::string> args, std::string& error) {
-    Options o;
-    for (const std::string& a : args) {
-        if (a == "--terminal" || a == "--headless") {
-            // The terminal hand and the headless autoplay read their own arguments.
-            o.mode = a == "--terminal" ? Mode::Terminal : Mode::Headless;
-            for (const std::string& t : args)
-                if (t != "--terminal") o.passedArgs.push_back(t);
-            std::vector<std::string_view> views(o.passedArgs.begin(), o.passedArgs.end());
-            if (o.mode == Mode::Headless && !WantsHeadlessAutoplay(views)) {
-                error = "--headless runs only with --autoplay --hands N";
-                return std::nullopt;
-            }
-            return o;
-        }
-    }
-
-    bool sawScene = false, sawFrames = false, sawHands = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string_view k = args[i];
-        std::optional<std::string_view> inlineValue;
-        if (size_t eq = k.find('='); k.starts_with("--") && eq != std::string_view::npos) {
-            inlineValue = k.substr(eq + 1);
-            k = k.substr(0, eq);
-        }
-        // The next argument, unless it is the next option: "--screenshot --autoplay" names no
-        // file called "--autoplay".
-        auto value = [&]() -> std::optional<std::string_view> {
-            if (inlineValue) return inlineValue;
-            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) return std::nullopt;
-            return std::string_view(args[++i]);
-        };
-        auto fail = [&](std::string text) {
-            error = std::move(text);
-            return std::nullopt;
-        };
-
-        if (k == "--help" || k == "-h") {
-            error.clear();
-            return std::nullopt;
-        } else if (k == "--screenshot") {
-            auto v = value();
-            if (!v || v->empty()) return fail("--screenshot needs a file name");
-            o.mode = Mode::Screenshot;
-            o.screenshot = std::string(*v);
-        } else if (k == "--scene") {
-            auto v = value();
-            if (!v || v->empty()) return fail("--scene needs a scene name, e.g. Lobby");
-            o.scene = std::string(*v);
-            sawScene = true;
-        } else if (k == "--frames") {
-            auto v = value();
-            if (!v || !parseNumber(*v, o.frames) || o.frames < 1)
-                return fail("--frames needs a whole number of at least 1");
-            sawFrames = true;
-        } else if (k == "--hands") {
-            auto v = value();
-            if (!v || !parseNumber(*v, o.hands) || o.hands < 1)
-                return fail("--hands needs a whole number of at least 1");
-            sawHands = true;
-        } else if (k == "--table") {
-            auto v = value();
-            if (!v || !parseNumber(*v, o.table) || o.table < 0 || o.table >= TableVisit::NUM_TABLES)
-                return fail("--table needs a table number from 0 to " +
-                            std::to_string(TableVisit::NUM_TABLES - 1));
-        } else if (k == "--size") {
-            auto v = value();
-            if (!v || !parseSize(*v, o.width, o.height))
-                return fail("--size needs WIDTHxHEIGHT from 64 to 8192 each, e.g. 540x960");
-        } else if (k == "--seed") {
-            auto v = value();
-            int64_t s = 0;
-            if (!v || !parseNumber(*v, s)) return fail("--seed needs a whole number");
-            o.seed = s;
-        } else if (k == "--log") {
-            auto v = value();
-            if (!v || v->empty()) return fail("--log needs a file name");
-            o.logFile = std::string(*v);
-        } else if (k == "--autoplay") {
-            o.autoplay = true;
-        } else if (k == "--no-animation") {
-            o.noAnimation = true;
-        } else if (k == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (k == "--stats") {
-            o.stats = true;
-        } else if (k == "--verbose") {
-            o.verbose = true;
-        } else if (std::find(std::begin(FOLDER_FLAGS), std::end(FOLDER_FLAGS), k) !=
-                   std::end(FOLDER_FLAGS)) {
-            auto v = value();
-            if (!v || v->empty()) return fail(std::string(k) + " needs a value");
-        } else {
-            return fail("unknown argument '" + std::string(args[i]) + "'");
-        }
-    }
-
-    if (o.mode != Mode::Screenshot && o.noAnimation)
-        return error = "--no-animation is for screenshots (the window has its Options page)",
-               std::nullopt;
-    if (o.mode != Mode::Screenshot) {
-        if (sawScene)
-            return error = "--scene is for screenshots (with --screenshot FILE)", std::nullopt;
-        if (sawFrames)
-            return error = "--frames is for screenshots (with --screenshot FILE)", std::nullopt;
-        if (sawHands)
-            return error = "--hands is for screenshots (with --screenshot FILE)", std::nullopt;
-    } else {
-        if (o.fullscreen)
-            return error = "--fullscreen is for the window, not screenshots", std::nullopt;
-        if (sawHands && !o.autoplay) return error = "--hands needs --autoplay", std::nullopt;
-        // Counting hands runs as long as it takes, unless the frames say otherwise.
-        if (sawHands && !sawFrames) o.frames = std::numeric_limits<int>::max();
-    }
-    return o;
+    AppArgs parsed = ParseAppArgs(args);
+    error = parsed.outcome == AppArgs::Outcome::Bad ? parsed.text : std::string();
+    if (parsed.outcome != AppArgs::Outcome::Run) return std::nullopt;
+    return std::move(parsed.options);
 }
 
 int App::Run(const Options& options, const LaunchOptions& launch, std::string_view builtInAssets,
              CliIo& io) {
-    if (options.mode == Mode::Terminal || options.mode == Mode::Headless) {
-        // The folders were read from the launch options; the commands take only their own.
-        std::vector<std::string_view> args;
-        for (size_t i = 0; i < options.passedArgs.size(); ++i) {
-            std::string_view a = options.passedArgs[i];
-            const std::string_view name = a.substr(0, a.find('='));
-            if (std::find(std::begin(FOLDER_FLAGS), std::end(FOLDER_FLAGS), name) !=
-                std::end(FOLDER_FLAGS)) {
-                if (name.size() == a.size()) ++i;
-                continue;
-            }
-            args.push_back(a);
-        }
-        if (options.mode == Mode::Terminal) return playTerminalHand(args, io);
-        return AutoplayCommand(args, io, FolderResources::Locate(launch, builtInAssets));
+    if (options.mode == Mode::Terminal) return playTerminalHand(options.seed, io);
+    if (options.mode == Mode::Headless) {
+        AutoplayOptions a;
+        a.hands = options.hands;
+        a.seed = options.seed.value_or(a.seed);
+        a.table = options.table;
+        return RunHeadlessAutoplay(a, io, FolderResources::Locate(launch, builtInAssets));
     }
     return runGame(options, launch, builtInAssets, io);
 }
 
 int App::Main(std::span<const std::string> args, const LaunchOptions& launch,
               std::string_view builtInAssets, CliIo& io) {
-    std::string error;
-    std::optional<Options> options = Parse(args, error);
-    if (!options) {
-        if (error.empty()) {
-            io.out(Usage());
-            return 0;
-        }
-        io.err("marrowby: " + error + " (try --help)\n");
-        return BAD_ARGUMENTS;
+    AppArgs parsed = ParseAppArgs(args);
+    switch (parsed.outcome) {
+    case AppArgs::Outcome::Help: io.out(parsed.text); return 0;
+    case AppArgs::Outcome::Bad: io.err(parsed.text); return BAD_ARGUMENTS;
+    case AppArgs::Outcome::Run: break;
     }
-    return Run(*options, launch, builtInAssets, io);
+    return Run(parsed.options, launch, builtInAssets, io);
 }
 
 int App::Main(int argc, char** argv, std::string_view builtInAssets) {

@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include "app/AppArgs.h"
 #include "app/GameBoardScene.h"
 #include "app/Scenes.h"
 #include "engine/Game.h"
@@ -17,7 +18,6 @@
 #include "table/Player.h"
 #include "table/TableVisit.h"
 
-#include <charconv>
 #include <numeric>
 #include <optional>
 
@@ -220,67 +220,27 @@ AutoplaySummary RunAutoplay(Harness& h, const AutoplayOptions& options,
     return out;
 }
 
-bool WantsHeadlessAutoplay(CliArgs args) {
-    bool headless = false, autoplay = false;
-    for (std::string_view a : args) {
-        headless |= a == "--headless";
-        autoplay |= a == "--autoplay";
-    }
-    return headless && autoplay;
-}
-
-namespace {
-std::optional<int64_t> number(std::string_view s) {
-    int64_t v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return v;
-}
-} // namespace
-
 int AutoplayCommand(CliArgs args, CliIo& io, const std::filesystem::path& assets) {
-    constexpr std::string_view USAGE =
-        "usage: marrowby --headless --autoplay --hands N [--seed S] [--table T]\n";
+    const std::vector<std::string> line(args.begin(), args.end());
+    const AppArgs parsed = ParseAppArgs(line);
+    switch (parsed.outcome) {
+    case AppArgs::Outcome::Help: io.out(parsed.text); return 0;
+    case AppArgs::Outcome::Bad: io.err(parsed.text); return CLI_BAD_ARGUMENTS;
+    case AppArgs::Outcome::Run: break;
+    }
+    if (parsed.options.mode != AppMode::Headless) {
+        io.err("marrowby: the headless autoplay runs with --headless --autoplay --hands N\n");
+        return CLI_BAD_ARGUMENTS;
+    }
     AutoplayOptions options;
-    bool handsGiven = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string_view a = args[i];
-        if (a == "--headless" || a == "--autoplay") continue;
-        const bool takesValue = a == "--hands" || a == "--seed" || a == "--table";
-        if (!takesValue) {
-            io.err("marrowby: unknown option " + std::string(a) + "\n");
-            io.err(USAGE);
-            return 2;
-        }
-        const std::optional<int64_t> v = i + 1 < args.size() ? number(args[i + 1]) : std::nullopt;
-        if (!v) {
-            io.err("marrowby: " + std::string(a) + " needs a whole number\n");
-            io.err(USAGE);
-            return 2;
-        }
-        ++i;
-        if (a == "--hands") {
-            if (*v < 1 || *v > 100000000) {
-                io.err("marrowby: --hands must be between 1 and 100000000\n");
-                return 2;
-            }
-            options.hands = static_cast<int>(*v);
-            handsGiven = true;
-        } else if (a == "--seed") {
-            options.seed = *v;
-        } else {
-            if (*v < 0 || *v >= TableVisit::NUM_TABLES) {
-                io.err("marrowby: --table must be 0 to 4\n");
-                return 2;
-            }
-            options.table = static_cast<int>(*v);
-        }
-    }
-    if (!handsGiven) {
-        io.err(USAGE);
-        return 2;
-    }
+    options.hands = parsed.options.hands;
+    options.seed = parsed.options.seed.value_or(options.seed);
+    options.table = parsed.options.table;
+    return RunHeadlessAutoplay(options, io, assets);
+}
 
+int RunHeadlessAutoplay(const AutoplayOptions& options, CliIo& io,
+                        const std::filesystem::path& assets) {
     Harness::Options ho;
     ho.assets = assets;
     ho.seed = static_cast<uint64_t>(options.seed);

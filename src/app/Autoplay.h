@@ -67,11 +67,12 @@ AutoplaySummary RunAutoplay(Harness& h, const AutoplayOptions& options,
                             const std::function<void(std::string_view)>& print,
                             const std::function<void(const AutoplayHandReport&)>& onHand = {});
 
-// True when args ask for the headless autoplay.
-bool WantsHeadlessAutoplay(CliArgs args);
-// The command line's autoplay: parses the options after "--headless --autoplay", builds a
-// headless engine on assets, registers the game's scenes, runs, prints. 0 when every hand
-// ended with the table's chips conserved.
+// The headless autoplay: builds a headless engine on assets, registers the game's scenes, runs,
+// prints. 0 when every hand ended with the table's chips conserved.
+int RunHeadlessAutoplay(const AutoplayOptions& options, CliIo& io,
+                        const std::filesystem::path& assets);
+// The same from the game's command line ("--headless --autoplay --hands N ..."), read as the
+// game reads it: a bad line is one line on io.err and status 2, --help the usage.
 int AutoplayCommand(CliArgs args, CliIo& io, const std::filesystem::path& assets);
 
 } // namespace marrowby

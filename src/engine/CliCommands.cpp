@@ -5,10 +5,10 @@
 #include "engine/Deck.h"
 #include "engine/HandRanking.h"
 #include "engine/HandRunner.h"
+#include "foundation/ArgParser.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
-#include <charconv>
-#include <limits>
 #include <memory>
 #include <string>
 
@@ -19,39 +19,29 @@ namespace {
 constexpr std::string_view kCardHelp =
     "a card is a rank (2-9, T, J, Q, K, A) and a suit (c, d, h, s), e.g. As or Td";
 
-int fail(CliIo& io, std::string_view text) {
-    io.err("error: " + std::string(text) + "\n");
-    return CLI_BAD_ARGUMENTS;
-}
-
 // Reads 5 to 7 distinct cards; on failure writes the one-line error and returns nothing.
-std::optional<std::vector<int>> readHand(CliArgs args, std::string_view command, CliIo& io) {
+std::optional<std::vector<int>> readHand(std::span<const std::string> args, std::string_view which,
+                                         const ArgParser& p, CliIo& io) {
     std::vector<int> hand;
     for (std::string_view a : args) {
         const auto card = parseCardName(a);
         if (!card) {
-            fail(io, "'" + std::string(a) + "' is not a card (" + std::string(kCardHelp) + ")");
+            io.err(p.errorLine("'" + std::string(a) + "' is not a card (" + std::string(kCardHelp) +
+                               ")"));
             return std::nullopt;
         }
         if (std::find(hand.begin(), hand.end(), *card) != hand.end()) {
-            fail(io, "card '" + std::string(a) + "' is repeated");
+            io.err(p.errorLine("card '" + std::string(a) + "' is repeated"));
             return std::nullopt;
         }
         hand.push_back(*card);
     }
     if (hand.size() < 5 || hand.size() > 7) {
-        fail(io, std::string(command) + " needs 5 to 7 cards, got " + std::to_string(hand.size()));
+        io.err(p.errorLine(std::string(which) + " needs 5 to 7 cards, got " +
+                           std::to_string(hand.size())));
         return std::nullopt;
     }
     return hand;
-}
-
-template <typename T> std::optional<T> readNumber(std::string_view text, T least, T most) {
-    T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < least || value > most)
-        return std::nullopt;
-    return value;
 }
 
 std::string seatLine(HandRunner& runner) {
@@ -115,6 +105,12 @@ int bestHandRank(std::span<const int> cards) {
     return best;
 }
 
+ArgParser cliParser(const CliSubcommand& command) {
+    return ArgParser("marrowby-cli " + std::string(command.name),
+                     "usage: marrowby-cli " + std::string(command.name) + " " +
+                         std::string(command.usage) + "\n" + std::string(command.summary) + "\n");
+}
+
 int runCli(std::span<const CliSubcommand> commands, CliArgs args, CliIo& io) {
     auto usage = [&](const std::function<void(std::string_view)>& write) {
         std::string text = "usage: marrowby-cli <command> [arguments]\n\ncommands:\n";
@@ -122,7 +118,8 @@ int runCli(std::span<const CliSubcommand> commands, CliArgs args, CliIo& io) {
             text += "  " + std::string(c.name) + " " + std::string(c.usage) + "\n      " +
                     std::string(c.summary) + "\n";
         }
-        text += "\n" + std::string(kCardHelp) + "\n";
+        text +=
+            "\n'marrowby-cli <command> --help' for one command.\n" + std::string(kCardHelp) + "\n";
         write(text);
     };
     if (args.empty()) {
@@ -135,15 +132,16 @@ int runCli(std::span<const CliSubcommand> commands, CliArgs args, CliIo& io) {
     }
     for (const auto& c : commands) {
         if (c.name != args[0]) continue;
-        const CliArgs rest = args.subspan(1);
-        if (!rest.empty() && (rest[0] == "--help" || rest[0] == "-h")) {
-            io.out("usage: marrowby-cli " + std::string(c.name) + " " + std::string(c.usage) +
-                   "\n" + std::string(c.summary) + "\n");
-            return 0;
-        }
-        return c.run(rest, io);
+        // The engine's diagnostic log is the game's; a command says what matters on its own
+        // streams, so a refused file is one error line, not a log line and then the error.
+        Log::Sink previous = Log::exchangeSink([](std::string_view) {});
+        const int status = c.run(args.subspan(1), io);
+        Log::exchangeSink(std::move(previous));
+        return status;
     }
-    return fail(io, "unknown command '" + std::string(args[0]) + "' (try --help)");
+    io.err("marrowby-cli: unknown command '" + std::string(args[0]) +
+           "' (try marrowby-cli --help)\n");
+    return CLI_BAD_ARGUMENTS;
 }
 
 std::span<const CliSubcommand> engineSubcommands() {
@@ -151,7 +149,11 @@ std::span<const CliSubcommand> engineSubcommands() {
 }
 
 int rankCommand(CliArgs args, CliIo& io) {
-    const auto hand = readHand(args, "rank", io);
+    std::vector<std::string> cards;
+    ArgParser p = cliParser(kEngineCommands[0]);
+    p.positionals(cards);
+    if (const auto stop = p.read(args, io.out, io.err)) return *stop;
+    const auto hand = readHand(cards, "rank", p, io);
     if (!hand) return CLI_BAD_ARGUMENTS;
     const int rank = bestHandRank(*hand);
     io.out(std::to_string(rank) + " " + HandRanking::getRankName(rank) + "\n");
@@ -159,13 +161,21 @@ int rankCommand(CliArgs args, CliIo& io) {
 }
 
 int compareCommand(CliArgs args, CliIo& io) {
-    const auto split = std::find(args.begin(), args.end(), std::string_view("--"));
-    if (split == args.end()) return fail(io, "compare needs '--' between the two hands");
-    const auto at = static_cast<size_t>(split - args.begin());
+    std::vector<std::string> cards;
+    ArgParser p = cliParser(kEngineCommands[1]);
+    p.positionals(cards);
+    if (const auto stop = p.read(args, io.out, io.err)) return *stop;
+    const auto split = std::find(cards.begin(), cards.end(), "--");
+    if (split == cards.end()) {
+        io.err(p.errorLine("compare needs '--' between the two hands"));
+        return CLI_BAD_ARGUMENTS;
+    }
+    const auto at = static_cast<size_t>(split - cards.begin());
+    const std::span<const std::string> all(cards);
     // The two hands may share cards (a common board); each hand's own cards must differ.
-    const auto first = readHand(args.subspan(0, at), "compare's first hand", io);
+    const auto first = readHand(all.subspan(0, at), "compare's first hand", p, io);
     if (!first) return CLI_BAD_ARGUMENTS;
-    const auto second = readHand(args.subspan(at + 1), "compare's second hand", io);
+    const auto second = readHand(all.subspan(at + 1), "compare's second hand", p, io);
     if (!second) return CLI_BAD_ARGUMENTS;
     const int a = bestHandRank(*first);
     const int b = bestHandRank(*second);
@@ -183,30 +193,9 @@ int playCommand(CliArgs args, CliIo& io) {
     int hands = 100;
     int64_t seed = 1;
     bool verbose = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string_view a = args[i];
-        if (a == "--verbose") {
-            verbose = true;
-        } else if (a == "--hands" || a == "--seed") {
-            if (i + 1 == args.size()) return fail(io, std::string(a) + " needs a value");
-            const std::string_view v = args[++i];
-            if (a == "--hands") {
-                const auto n = readNumber<int>(v, 1, 100'000'000);
-                if (!n)
-                    return fail(io, "--hands needs a whole number from 1 to 100000000, got '" +
-                                        std::string(v) + "'");
-                hands = *n;
-            } else {
-                const auto s = readNumber<int64_t>(v, std::numeric_limits<int64_t>::min(),
-                                                   std::numeric_limits<int64_t>::max());
-                if (!s)
-                    return fail(io, "--seed needs a whole number, got '" + std::string(v) + "'");
-                seed = *s;
-            }
-        } else {
-            return fail(io, "unknown argument '" + std::string(a) + "' for play");
-        }
-    }
+    ArgParser p = cliParser(kEngineCommands[2]);
+    p.number("--hands", hands, 1, 100'000'000).number("--seed", seed).flag("--verbose", verbose);
+    if (const auto stop = p.read(args, io.out, io.err)) return *stop;
 
     auto players = randomPlayers(seed);
     HandRunnerConfig config;
@@ -232,25 +221,7 @@ int playCommand(CliArgs args, CliIo& io) {
     return conserved && brokenHands == 0 ? 0 : 1;
 }
 
-int playTerminalHand(CliArgs args, CliIo& io) {
-    std::optional<int64_t> seed;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--seed") {
-            if (i + 1 == args.size()) return fail(io, "--seed needs a value");
-            seed = readNumber<int64_t>(args[i + 1], std::numeric_limits<int64_t>::min(),
-                                       std::numeric_limits<int64_t>::max());
-            if (!seed)
-                return fail(io,
-                            "--seed needs a whole number, got '" + std::string(args[i + 1]) + "'");
-            ++i;
-        } else if (args[i] == "--help" || args[i] == "-h") {
-            io.out("usage: marrowby [--seed S]\nPlays one hand at a six-seat table in the "
-                   "terminal.\n");
-            return 0;
-        } else {
-            return fail(io, "unknown argument '" + std::string(args[i]) + "' (try --help)");
-        }
-    }
+int playTerminalHand(std::optional<int64_t> seed, CliIo& io) {
     if (!seed) seed = CryptoUtil().nextRandom;
 
     auto players = randomPlayers(*seed);

@@ -1,16 +1,20 @@
-// The engine's command-line commands as plain functions: parse the arguments, write text, return
-// an exit status (0 done, 2 bad arguments). tools/cli/ only lists them in its subcommand table
-// and wires them to stdout and stderr, so tests call them directly.
+// The engine's command-line commands as plain functions: parse the arguments (with the shared
+// ArgParser: "--opt value" or "--opt=value", "--help" anywhere), write text, return an exit
+// status (0 done, 2 bad arguments, after one line on the error stream). tools/cli/ only lists them
+// in its subcommand table and wires them to stdout and stderr, so tests call them directly.
 //
 //   rank <5 to 7 cards>                 hand rank value and name
 //   compare <cards> -- <cards>          both names, the kicker line and the result
 //   play [--hands N] [--seed S] [--verbose]   headless hands and a chip summary
 #pragma once
 
+#include "foundation/ArgParser.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,8 +39,13 @@ struct CliSubcommand {
 constexpr int CLI_BAD_ARGUMENTS = 2;
 
 // Runs the subcommand named by args[0] (the program name already removed); "--help" or
-// "help" lists them.
+// "help" lists them. While a command runs the engine's diagnostic log is held back: what a
+// command has to say it writes to io.
 int runCli(std::span<const CliSubcommand> commands, CliArgs args, CliIo& io);
+
+// The parser for a subcommand's arguments: messages name "marrowby-cli <name>", and --help
+// prints its usage line and summary.
+ArgParser cliParser(const CliSubcommand& command);
 
 // The engine's own subcommands: rank, compare, play.
 std::span<const CliSubcommand> engineSubcommands();
@@ -45,9 +54,9 @@ int rankCommand(CliArgs args, CliIo& io);
 int compareCommand(CliArgs args, CliIo& io);
 int playCommand(CliArgs args, CliIo& io);
 
-// The game's terminal front for now: one complete hand printed as it is played, seeded with
-// --seed S or from the platform's time-seeded source.
-int playTerminalHand(CliArgs args, CliIo& io);
+// The game's terminal front for now: one complete hand of bots printed as it is played, every
+// seat's hole cards included, seeded with seed or from the platform's time-seeded source.
+int playTerminalHand(std::optional<int64_t> seed, CliIo& io);
 
 // A card from its two-character name ("As", "td"), or nothing when it is not one.
 std::optional<int> parseCardName(std::string_view name);

@@ -99,24 +99,39 @@ struct BadLine {
 TEST_F(AppTest, BadArgumentsGiveOneLineAndExitTwoBeforeAnythingIsDrawn) {
     const std::string shot = (out.path / "shot.png").string();
     const BadLine cases[] = {
-        {{"--bogus"}, "unknown argument '--bogus'"},
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--bogus=3"}, "unknown option '--bogus'"},
+        {{"stray"}, "unexpected argument 'stray'"},
         {{"--frames", "10"}, "--frames is for screenshots"},
         {{"--scene", "Lobby"}, "--scene is for screenshots"},
         {{"--no-animation"}, "--no-animation is for screenshots"},
         {{"--screenshot"}, "--screenshot needs a file name"},
+        {{"--screenshot", "--autoplay"}, "--screenshot needs a file name"},
         {{"--screenshot", shot, "--frames", "0"}, "--frames needs a whole number"},
-        {{"--screenshot", shot, "--frames", "ten"}, "--frames needs a whole number"},
+        {{"--screenshot", shot, "--frames=ten"}, "--frames needs a whole number"},
         {{"--screenshot", shot, "--size", "10x10"}, "--size needs WIDTHxHEIGHT"},
-        {{"--screenshot", shot, "--size", "540by960"}, "--size needs WIDTHxHEIGHT"},
+        {{"--screenshot", shot, "--size=540by960"}, "--size needs WIDTHxHEIGHT"},
         {{"--screenshot", shot, "--fullscreen"}, "--fullscreen is for the window"},
         {{"--screenshot", shot, "--hands", "5"}, "--hands needs --autoplay"},
-        {{"--screenshot", shot, "--scene", "Nowhere"}, "no scene named 'Nowhere'"},
-        {{"--table", "5"}, "--table needs a table number from 0 to 4"},
-        {{"--table=-1"}, "--table needs a table number"},
+        {{"--screenshot", shot, "--scene", "Nowhere"}, "--scene needs a scene name (Lobby, "},
+        {{"--screenshot", shot, "--seed", "1", "--seed=2"}, "--seed given twice"},
+        {{"--table", "5"}, "--table needs a whole number from 0 to 4"},
+        {{"--table=-1"}, "--table needs a whole number from 0 to 4, not '-1'"},
         {{"--seed", "abc"}, "--seed needs a whole number"},
         {{"--log"}, "--log needs a file name"},
+        {{"--verbose=1"}, "--verbose takes no value"},
+        {{"--data-dir"}, "--data-dir needs a folder"},
+        {{"--terminal", "--bogus"}, "unknown option '--bogus'"},
+        {{"--terminal", "--seed=x"}, "--seed needs a whole number, not 'x'"},
+        {{"--terminal", "--assets"}, "--assets needs a folder"},
+        {{"--terminal", "--headless"}, "two different runs"},
         {{"--headless"}, "--headless runs only with --autoplay"},
-        {{"--terminal", "--bogus"}, "unknown argument '--bogus'"},
+        {{"--headless", "--hands", "3"}, "--headless runs only with --autoplay"},
+        {{"--headless", "--autoplay"}, "needs --hands N"},
+        {{"--headless", "--autoplay", "--hands", "1", "--bogus"}, "unknown option '--bogus'"},
+        {{"--headless", "--autoplay", "--hands=0"}, "--hands needs a whole number from 1"},
+        {{"--headless", "--autoplay", "--hands", "2", "--table=9"}, "--table needs a whole"},
+        {{"--headless", "--autoplay", "--hands", "2", "--scene", "Menu"}, "'--scene'"},
     };
     for (const BadLine& c : cases) {
         std::string line;
@@ -125,6 +140,7 @@ TEST_F(AppTest, BadArgumentsGiveOneLineAndExitTwoBeforeAnythingIsDrawn) {
         const Outcome o = run(c.args, data.path);
         EXPECT_EQ(o.code, App::BAD_ARGUMENTS);
         EXPECT_EQ(lineCount(o.err), 1) << o.err;
+        EXPECT_TRUE(o.err.starts_with("marrowby")) << o.err;
         EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
         EXPECT_EQ(o.out, "");
         EXPECT_FALSE(fs::exists(shot));
@@ -162,6 +178,15 @@ TEST(AppOptions, ScreenshotOptionsAreReadInEitherSpelling) {
         "--screenshot", "a.png", "--autoplay", "--hands", "3", "--frames", "90"};
     EXPECT_EQ(App::Parse(withFrames, error)->frames, 90);
 
+    const std::vector<std::string> headless = {"--headless", "--autoplay", "--hands=3", "--seed=-2",
+                                               "--data-dir=/x"};
+    const auto hl = App::Parse(headless, error);
+    ASSERT_TRUE(hl) << error;
+    EXPECT_EQ(hl->mode, App::Mode::Headless);
+    EXPECT_EQ(hl->hands, 3);
+    EXPECT_EQ(hl->seed, -2);
+    EXPECT_EQ(hl->table, 2) << "the headless run's own default table";
+
     // The folders belong to the platform; the window takes them without complaint.
     const std::vector<std::string> folders = {"--data-dir", "/x", "--settings=/y",
                                               "--assets",   "/z", "--fullscreen"};
@@ -171,15 +196,30 @@ TEST(AppOptions, ScreenshotOptionsAreReadInEitherSpelling) {
     EXPECT_TRUE(w->fullscreen);
 }
 
-TEST_F(AppTest, HelpListsTheModesAndTheTerminalHandStillPlays) {
-    const Outcome help = run({"--help"}, data.path);
-    EXPECT_EQ(help.code, 0);
-    EXPECT_NE(help.out.find("--screenshot FILE"), std::string::npos);
-    EXPECT_NE(help.out.find("GameBoard"), std::string::npos);
+TEST_F(AppTest, HelpOfEachWayOfRunningAndTheTerminalHandStillPlays) {
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } helps[] = {
+        {{"--help"}, "--screenshot FILE"},
+        {{"-h"}, "GameBoard"},
+        {{"--screenshot", "x.png", "--frames", "3", "--help"}, "--screenshot FILE"},
+        {{"--bogus", "--help"}, "--screenshot FILE"},
+        {{"--terminal", "--help"}, "every seat's hole cards"},
+        {{"--headless", "--help"}, "--headless --autoplay --hands N"},
+    };
+    for (const auto& c : helps) {
+        SCOPED_TRACE(c.args.front() + " " + c.args.back());
+        const Outcome o = run(c.args, data.path);
+        EXPECT_EQ(o.code, 0);
+        EXPECT_TRUE(o.out.starts_with("usage: marrowby")) << o.out;
+        EXPECT_NE(o.out.find(c.says), std::string::npos) << o.out;
+        EXPECT_EQ(o.err, "");
+    }
 
-    const Outcome hand = run({"--terminal", "--seed", "5"}, data.path);
+    const Outcome hand = run({"--terminal", "--seed=5"}, data.path);
     EXPECT_EQ(hand.code, 0) << hand.err;
-    EXPECT_NE(hand.out.find("Marrowby Hold'em, seed 5"), std::string::npos);
+    EXPECT_NE(hand.out.find("Marrowby Hold'em, seed 5\n"), std::string::npos);
     EXPECT_NE(hand.out.find("After the hand:"), std::string::npos);
 }
 

@@ -87,6 +87,11 @@ TEST(CliCommands, BadArgumentsGetOneLineNamingThemAndStatusTwo) {
         {{"play", "--hands", "0"}, "'0'"},
         {{"play", "--seed"}, "--seed"},
         {{"play", "--fast"}, "'--fast'"},
+        {{"play", "--hands=0"}, "'0'"},
+        {{"play", "--hands", "5", "--hands", "6"}, "--hands given twice"},
+        {{"play", "--verbose=1"}, "--verbose takes no value"},
+        {{"play", "stray"}, "'stray'"},
+        {{"rank", "As", "Kd", "--hands", "Qh", "Jc", "Ts"}, "'--hands'"},
         {{"deal"}, "'deal'"},
     };
     for (const auto& c : cases) {
@@ -95,22 +100,36 @@ TEST(CliCommands, BadArgumentsGetOneLineNamingThemAndStatusTwo) {
         EXPECT_EQ(r.status, CLI_BAD_ARGUMENTS);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(c.named), std::string::npos);
-        EXPECT_TRUE(r.err.starts_with("error: "));
+        // Named by the command that refused it, or by the program for a command it lacks.
+        EXPECT_TRUE(r.err.starts_with("marrowby-cli " + std::string(c.args[0]) + ": ") ||
+                    r.err.starts_with("marrowby-cli: unknown command"))
+            << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line";
     }
 }
 
-TEST(CliCommands, HelpListsTheCommands) {
+TEST(CliCommands, HelpListsTheCommandsAndEachCommandsOwn) {
     const CliRun r = run({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char* name : {"rank", "compare", "play"})
         EXPECT_NE(r.out.find(std::string("  ") + name + " "), std::string::npos) << name;
     EXPECT_EQ(run({}).status, CLI_BAD_ARGUMENTS);
-    EXPECT_EQ(run({"play", "--help"}).status, 0);
+    // --help anywhere in a command's arguments, even after a mistake, is its usage.
+    for (const std::vector<std::string_view>& args :
+         std::vector<std::vector<std::string_view>>{{"play", "--help"},
+                                                    {"play", "--hands", "3", "-h"},
+                                                    {"rank", "As", "--help"},
+                                                    {"compare", "--bogus", "--help"}}) {
+        const CliRun h = run(args);
+        SCOPED_TRACE(std::string(args[0]));
+        EXPECT_EQ(h.status, 0);
+        EXPECT_TRUE(h.out.starts_with("usage: marrowby-cli " + std::string(args[0]) + " "));
+        EXPECT_EQ(h.err, "");
+    }
 }
 
 TEST(CliCommands, PlaySummarisesTheHands) {
-    const CliRun r = run({"play", "--hands", "300", "--seed", "9"});
+    const CliRun r = run({"play", "--hands", "300", "--seed=9"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("hands played: 300\n"), std::string::npos);
     EXPECT_NE(r.out.find("chips per seat: You "), std::string::npos);
@@ -118,14 +137,13 @@ TEST(CliCommands, PlaySummarisesTheHands) {
     EXPECT_EQ(run({"play", "--hands", "300", "--seed", "9"}).out, r.out) << "seeded, so repeatable";
 }
 
-TEST(CliCommands, TerminalHandPrintsOneHand) {
+TEST(CliCommands, TerminalHandPrintsOneHandWithEveryHoleCard) {
     std::string out, err;
     CliIo io{[&](std::string_view t) { out += t; }, [&](std::string_view t) { err += t; }};
-    const std::vector<std::string_view> args{"--seed", "4"};
-    EXPECT_EQ(playTerminalHand(args, io), 0);
+    EXPECT_EQ(playTerminalHand(4, io), 0);
     EXPECT_TRUE(out.starts_with("Marrowby Hold'em, seed 4\n=== Hand 1 "));
     EXPECT_EQ(out.find("=== Hand 2"), std::string::npos);
-    const std::vector<std::string_view> bad{"--table"};
-    EXPECT_EQ(playTerminalHand(bad, io), CLI_BAD_ARGUMENTS);
-    EXPECT_NE(err.find("'--table'"), std::string::npos);
+    for (const char* seat : {"You are dealt ", "Seat 1 is dealt ", "Seat 5 is dealt "})
+        EXPECT_NE(out.find(seat), std::string::npos) << seat;
+    EXPECT_EQ(err, "");
 }

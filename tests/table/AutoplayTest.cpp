@@ -109,7 +109,7 @@ TEST(Autoplay, TheRunKeepsToAStoreOfItsOwn) {
     EXPECT_EQ(h.prefs().GetInt("bankroll"), 123);
 }
 
-TEST(Autoplay, BadArgumentsGetTheUsageAndExitTwo) {
+TEST(Autoplay, BadArgumentsGetOneLineAndExitTwo) {
     for (const std::vector<std::string_view>& args : std::vector<std::vector<std::string_view>>{
              {"--headless", "--autoplay"},
              {"--headless", "--autoplay", "--hands"},
@@ -120,16 +120,10 @@ TEST(Autoplay, BadArgumentsGetTheUsageAndExitTwo) {
          }) {
         const CommandRun r = runCommand(args);
         EXPECT_EQ(r.status, 2) << r.out;
-        EXPECT_NE(r.err.find("marrowby"), std::string::npos);
+        EXPECT_TRUE(r.err.starts_with("marrowby --headless: ")) << r.err;
+        EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
         EXPECT_EQ(r.out, "");
     }
-}
-
-TEST(Autoplay, OnlyBothSwitchesAskForTheHeadlessRun) {
-    const std::vector<std::string_view> both{"--autoplay", "--hands", "3", "--headless"};
-    const std::vector<std::string_view> one{"--autoplay", "--hands", "3"};
-    EXPECT_TRUE(WantsHeadlessAutoplay(both));
-    EXPECT_FALSE(WantsHeadlessAutoplay(one));
 }
 
 } // namespace

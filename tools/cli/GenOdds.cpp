@@ -3,7 +3,6 @@
 #include "../oddsgen/OddsGenerator.h"
 
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -26,20 +25,6 @@ constexpr double kAces[3] = {0.849, 0.732, 0.636};
 constexpr double kAcesTolerance = 0.002;
 // Below this many trials the check above is noise, not a verdict.
 constexpr int64_t kCheckedTrials = 1'000'000;
-
-int fail(CliIo& io, const std::string& text) {
-    io.err("error: " + text + "\n");
-    return CLI_BAD_ARGUMENTS;
-}
-
-template <typename T> bool readNumber(std::string_view text, T least, T most, T& out) {
-    T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < least || value > most)
-        return false;
-    out = value;
-    return true;
-}
 
 std::string fixed(double value, int digits) {
     char buffer[32];
@@ -75,33 +60,18 @@ int genOddsCommand(CliArgs args, CliIo& io) {
     int64_t seed = 1;
     int64_t trials = 4'000'000;
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    std::filesystem::path outDir = "assets";
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string_view a = args[i];
-        if (a != "--seed" && a != "--trials" && a != "--threads" && a != "--out")
-            return fail(io, "unknown argument '" + std::string(a) + "' for gen-odds (usage: " +
-                                "gen-odds " + std::string(kUsage) + ")");
-        if (i + 1 == args.size()) return fail(io, std::string(a) + " needs a value");
-        const std::string_view v = args[++i];
-        if (a == "--seed") {
-            if (!readNumber<int64_t>(v, INT64_MIN, INT64_MAX, seed))
-                return fail(io, "--seed needs a whole number, got '" + std::string(v) + "'");
-        } else if (a == "--trials") {
-            if (!readNumber<int64_t>(v, 1, 1'000'000'000'000, trials))
-                return fail(io, "--trials needs a whole number from 1 to 1000000000000, got '" +
-                                    std::string(v) + "'");
-        } else if (a == "--threads") {
-            if (!readNumber<int>(v, 1, 1024, threads))
-                return fail(io, "--threads needs a whole number from 1 to 1024, got '" +
-                                    std::string(v) + "'");
-        } else {
-            if (v.empty()) return fail(io, "--out needs a folder");
-            outDir = std::filesystem::path(std::string(v));
-        }
-    }
+    std::string outDir = "assets";
+    ArgParser p = cliParser(genOddsSubcommand());
+    p.number("--seed", seed)
+        .number("--trials", trials, int64_t{1}, int64_t{1'000'000'000'000})
+        .number("--threads", threads, 1, 1024)
+        .text("--out", outDir, "a folder");
+    if (const auto stop = p.read(args, io.out, io.err)) return *stop;
     std::error_code ec;
-    if (!std::filesystem::is_directory(outDir, ec))
-        return fail(io, "--out '" + outDir.string() + "' is not a folder");
+    if (!std::filesystem::is_directory(outDir, ec)) {
+        io.err(p.errorLine("--out '" + outDir + "' is not a folder"));
+        return CLI_BAD_ARGUMENTS;
+    }
 
     HandRanking::init();
     const auto& classes = oddsgen::handClasses();
@@ -158,8 +128,9 @@ int genOddsCommand(CliArgs args, CliIo& io) {
     check.pop_back();
     io.out(check + "\n");
     if (!acesAgree && trials >= kCheckedTrials) {
-        io.err("error: pocket aces disagree with the published figures by more than " +
-               fixed(kAcesTolerance, 3) + "; no table written\n");
+        io.err(
+            "marrowby-cli gen-odds: pocket aces disagree with the published figures by more than " +
+            fixed(kAcesTolerance, 3) + "; no table written\n");
         return 1;
     }
 
@@ -167,10 +138,11 @@ int genOddsCommand(CliArgs args, CliIo& io) {
         const std::vector<uint8_t> bytes =
             Statistics::encodeHoleCardOdds(tables[static_cast<size_t>(m - 1)]);
         const std::filesystem::path path =
-            outDir / (std::string(Statistics::TABLE_RESOURCE) + std::to_string(m));
+            std::filesystem::path(outDir) /
+            (std::string(Statistics::TABLE_RESOURCE) + std::to_string(m));
         std::string error;
         if (!writeFile(path, bytes, error)) {
-            io.err("error: " + error + "\n");
+            io.err("marrowby-cli gen-odds: " + error + "\n");
             return 1;
         }
         io.out("wrote " + path.string() + " (" + std::to_string(bytes.size()) + " bytes)\n");

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 namespace marrowby {
 
@@ -35,6 +36,13 @@ void Log::setSink(Sink sink) {
     LogState& s = state();
     std::lock_guard guard(s.lock);
     s.sink = std::move(sink);
+}
+
+Log::Sink Log::exchangeSink(Sink sink) {
+    LogState& s = state();
+    std::lock_guard guard(s.lock);
+    std::swap(s.sink, sink);
+    return sink;
 }
 
 void Log::resetSink() {

@@ -19,6 +19,8 @@ public:
     static void setSink(Sink sink);
     // Back to stderr.
     static void resetSink();
+    // Installs sink and gives back the one it replaces (empty: stderr), to put back later.
+    static Sink exchangeSink(Sink sink);
 };
 
 } // namespace marrowby

@@ -12,6 +12,7 @@
 #include "engine/training/Strength.h"
 #include "engine/training/TrainCommands.h"
 #include "foundation/Message.h"
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Statics.h"
 #include "platform/support/Scratch.h"
@@ -20,8 +21,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace marrowby;
@@ -83,6 +87,10 @@ TEST(TrainCommands, BadArgumentsGiveOneLineAndStatusTwo) {
         {&strengthCommand, {"--seed", "1", "--seed", "2"}},
         {&strengthCommand, {"--population", "/nonexistent/population_10_best"}},
         {&strengthCommand, {"extra"}},
+        {&trainCommand, {"--generations=0"}},
+        {&trainCommand, {"--field=tight"}},
+        {&trainCommand, {"--resume=yes"}},
+        {&strengthCommand, {"--threads=-1"}},
     };
     for (const auto& c : cases) {
         const CliRun r = runCommand(c.command, c.args);
@@ -92,6 +100,7 @@ TEST(TrainCommands, BadArgumentsGiveOneLineAndStatusTwo) {
         ASSERT_FALSE(r.err.empty());
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
         EXPECT_EQ(r.err.back(), '\n');
+        EXPECT_TRUE(r.err.starts_with("marrowby-cli ")) << r.err;
     }
 }
 
@@ -110,6 +119,33 @@ TEST(TrainCommands, ACraftedPopulationFileIsRefusedInOneLine) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("the header promises 1073741824 members"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+}
+
+TEST(TrainCommands, ARefusedPopulationFileIsOneErrorLineWithNoLogLineBeforeIt) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("marrowby-bad-population-" + std::to_string(::getpid()));
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "not a population";
+    }
+    // What a terminal would show: the log's lines and the command's errors on one stream.
+    CliRun r;
+    Log::setSink([&](std::string_view line) { r.err += std::string(line) + "\n"; });
+    CliIo io{[&](std::string_view t) { r.out += t; }, [&](std::string_view t) { r.err += t; }};
+    const std::vector<CliSubcommand> commands{strengthSubcommand()};
+    const std::string name = file.string();
+    const std::vector<std::string_view> args{"strength", "--population", name};
+    r.status = runCli(commands, args, io);
+    // The log is the program's again once the command is done.
+    Log::line("AFTER");
+    Log::resetSink();
+    std::filesystem::remove(file);
+
+    EXPECT_EQ(r.status, CLI_BAD_ARGUMENTS);
+    EXPECT_TRUE(r.err.starts_with("marrowby-cli strength: population not loaded: ")) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+    EXPECT_TRUE(r.err.ends_with(")\nAFTER\n")) << r.err;
+    EXPECT_EQ(r.out, "");
 }
 
 TEST_F(Training, SameSeedSameRunWhateverTheThreads) {

@@ -1,0 +1,197 @@
+#include "app/AppArgs.h"
+
+#include "app/Scenes.h"
+#include "foundation/ArgParser.h"
+#include "platform/core/DataFolder.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Settings.h"
+#include "shell/SceneSwitcher.h"
+#include "table/TableVisit.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <string_view>
+
+namespace marrowby {
+
+namespace {
+
+constexpr std::string_view WINDOW_USAGE =
+    "usage: marrowby [--size WxH] [--fullscreen] [--autoplay] [--table T] [--seed S]\n"
+    "                [--stats] [--verbose] [--log FILE]\n"
+    "       marrowby --screenshot FILE [--scene NAME] [--frames N] [--autoplay]\n"
+    "                [--hands H] [--no-animation] [--size WxH] [--table T] [--seed S]\n"
+    "                [--stats]\n";
+constexpr std::string_view TERMINAL_USAGE =
+    "usage: marrowby --terminal [--seed S]\n"
+    "       one hand of six bots, printed as it is played with every seat's hole cards\n"
+    "       (a look at the engine, not a way to play)\n";
+constexpr std::string_view HEADLESS_USAGE =
+    "usage: marrowby --headless --autoplay --hands N [--seed S] [--table T]\n"
+    "       the table playing by itself for N hands with no pictures, on chips of its own\n";
+constexpr std::string_view FOLDERS_USAGE =
+    "Folders (every way): --assets DIR, --data-dir DIR, --settings FILE.\n";
+
+// The scenes a screenshot can show.
+constexpr const char* SCENES[] = {LOBBY_SCENE,
+                                  SceneSwitcher::MENU,
+                                  SceneSwitcher::OPTIONS,
+                                  SceneSwitcher::CASHIER,
+                                  SceneSwitcher::RANKINGS,
+                                  SceneSwitcher::ONLINE_PROFILE,
+                                  SceneSwitcher::GAME_BOARD};
+
+std::string sceneList() {
+    std::string s;
+    for (const char* name : SCENES) s += (s.empty() ? "" : ", ") + std::string(name);
+    return s;
+}
+
+template <typename T> bool parseNumber(std::string_view s, T& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// "540x960", "540X960" or "540×960".
+bool parseSize(std::string_view s, int& w, int& h) {
+    size_t at = s.find_first_of("xX");
+    size_t len = 1;
+    if (at == std::string_view::npos) {
+        at = s.find("\xC3\x97");
+        len = 2;
+    }
+    if (at == std::string_view::npos) return false;
+    int pw = 0, ph = 0;
+    if (!parseNumber(s.substr(0, at), pw) || !parseNumber(s.substr(at + len), ph)) return false;
+    // Smaller than this and the pages' text no longer fits; larger and the offscreen picture
+    // alone takes hundreds of megabytes.
+    if (pw < 64 || ph < 64 || pw > 8192 || ph > 8192) return false;
+    w = pw;
+    h = ph;
+    return true;
+}
+
+// The folders the platform reads for itself from the launch options.
+void addFolders(ArgParser& p) {
+    p.passOver(FolderResources::FLAG, "a folder")
+        .passOver(DataFolder::FLAG, "a folder")
+        .passOver(Settings::FLAG, "a file name");
+}
+
+bool has(std::span<const std::string> args, std::string_view a) {
+    return std::find(args.begin(), args.end(), a) != args.end();
+}
+
+AppArgs bad(const ArgParser& p) {
+    return {AppArgs::Outcome::Bad, {}, p.errorLine()};
+}
+
+AppArgs finish(ArgParser& p, ArgParser::Result r, AppOptions o) {
+    if (r == ArgParser::Result::Help) return {AppArgs::Outcome::Help, {}, p.usage()};
+    if (r == ArgParser::Result::Bad) return bad(p);
+    return {AppArgs::Outcome::Run, std::move(o), {}};
+}
+
+AppArgs parseTerminal(std::span<const std::string> args) {
+    AppOptions o;
+    o.mode = AppMode::Terminal;
+    bool terminal = false;
+    ArgParser p("marrowby --terminal", std::string(TERMINAL_USAGE));
+    p.flag("--terminal", terminal).number("--seed", o.seed);
+    addFolders(p);
+    const ArgParser::Result r = p.parse(args);
+    return finish(p, r, std::move(o));
+}
+
+AppArgs parseHeadless(std::span<const std::string> args) {
+    AppOptions o;
+    o.mode = AppMode::Headless;
+    o.table = 2;
+    bool headless = false;
+    ArgParser p("marrowby --headless", std::string(HEADLESS_USAGE));
+    p.flag("--headless", headless)
+        .flag("--autoplay", o.autoplay)
+        .number("--hands", o.hands, 1, 100'000'000)
+        .number("--seed", o.seed)
+        .number("--table", o.table, 0, TableVisit::NUM_TABLES - 1);
+    addFolders(p);
+    ArgParser::Result r = p.parse(args);
+    if (r == ArgParser::Result::Run && !o.autoplay)
+        r = p.fail("--headless runs only with --autoplay --hands N");
+    else if (r == ArgParser::Result::Run && !p.given("--hands"))
+        r = p.fail("--headless --autoplay needs --hands N");
+    return finish(p, r, std::move(o));
+}
+
+AppArgs parseWindowOrScreenshot(std::span<const std::string> args) {
+    AppOptions o;
+    ArgParser p("marrowby", AppUsage());
+    p.text("--screenshot", o.screenshot, "a file name")
+        .option("--scene", "a scene name (" + sceneList() + ")",
+                [&o](std::string_view v) {
+                    for (const char* name : SCENES)
+                        if (v == name) return o.scene = name, true;
+                    return false;
+                })
+        .number("--frames", o.frames, 1)
+        .number("--hands", o.hands, 1)
+        .number("--table", o.table, 0, TableVisit::NUM_TABLES - 1)
+        .option("--size", "WIDTHxHEIGHT from 64 to 8192 each, e.g. 540x960",
+                [&o](std::string_view v) { return parseSize(v, o.width, o.height); })
+        .number("--seed", o.seed)
+        .text("--log", o.logFile, "a file name")
+        .flag("--autoplay", o.autoplay)
+        .flag("--no-animation", o.noAnimation)
+        .flag("--fullscreen", o.fullscreen)
+        .flag("--stats", o.stats)
+        .flag("--verbose", o.verbose);
+    addFolders(p);
+    ArgParser::Result r = p.parse(args);
+    if (r != ArgParser::Result::Run) return finish(p, r, std::move(o));
+
+    const bool screenshot = p.given("--screenshot");
+    if (screenshot) o.mode = AppMode::Screenshot;
+    auto only = [&](const char* option, std::string message) {
+        if (r == ArgParser::Result::Run && p.given(option)) r = p.fail(std::move(message));
+    };
+    if (!screenshot) {
+        only("--no-animation", "--no-animation is for screenshots (the window has its Options "
+                               "page)");
+        only("--scene", "--scene is for screenshots (with --screenshot FILE)");
+        only("--frames", "--frames is for screenshots (with --screenshot FILE)");
+        only("--hands", "--hands is for screenshots (with --screenshot FILE)");
+    } else {
+        only("--fullscreen", "--fullscreen is for the window, not screenshots");
+        if (!o.autoplay) only("--hands", "--hands needs --autoplay");
+        // Counting hands runs as long as it takes, unless the frames say otherwise.
+        if (p.given("--hands") && !p.given("--frames")) o.frames = std::numeric_limits<int>::max();
+    }
+    return finish(p, r, std::move(o));
+}
+
+} // namespace
+
+std::string AppUsage() {
+    std::string s(WINDOW_USAGE);
+    s += "       marrowby --terminal [--seed S]\n";
+    s += "       marrowby --headless --autoplay --hands N [--seed S] [--table T]\n";
+    s += FOLDERS_USAGE;
+    s += "Scenes: " + sceneList() + ".\n";
+    s += "'marrowby --terminal --help' and 'marrowby --headless --help' say what those do.\n";
+    return s;
+}
+
+AppArgs ParseAppArgs(std::span<const std::string> args) {
+    const bool terminal = has(args, "--terminal"), headless = has(args, "--headless");
+    if (terminal && headless) {
+        ArgParser p("marrowby", AppUsage());
+        p.fail("--terminal and --headless are two different runs; give one");
+        return bad(p);
+    }
+    if (terminal) return parseTerminal(args);
+    if (headless) return parseHeadless(args);
+    return parseWindowOrScreenshot(args);
+}
+
+} // namespace marrowby
