@@ -25,7 +25,7 @@ target_link_libraries(marrowby-art PRIVATE marrowby_art_draw)
 marrowby_warnings(marrowby-art)
 
 add_executable(marrowby-sound ${CMAKE_SOURCE_DIR}/tools/sound/main.cpp)
-target_link_libraries(marrowby-sound PRIVATE marrowby_sound_synth)
+target_link_libraries(marrowby-sound PRIVATE marrowby_sound_synth marrowby_foundation)
 marrowby_warnings(marrowby-sound)
 
 # --- running them at build time --------------------------------------------------------------

@@ -16,8 +16,9 @@ file(GLOB demo_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/demo/*.cpp)
 if(demo_sources)
     add_executable(marrowby-demo ${demo_sources})
     target_include_directories(marrowby-demo PRIVATE ${CMAKE_SOURCE_DIR}/tools)
-    # The demo shows the platform alone, so it links nothing above it.
-    target_link_libraries(marrowby-demo PRIVATE marrowby_platform)
+    # The demo shows the platform alone, so it links nothing above it but the foundation's
+    # argument parser, which every program reads its command line with.
+    target_link_libraries(marrowby-demo PRIVATE marrowby_platform marrowby_foundation)
     target_compile_definitions(marrowby-demo PRIVATE
                                MARROWBY_DEMO_ASSETS_DIR="${MARROWBY_GENERATED_ASSETS_DIR}")
     marrowby_warnings(marrowby-demo)

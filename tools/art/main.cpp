@@ -7,22 +7,23 @@
 #include "Output.h"
 #include "Pictures.h"
 
+#include "foundation/ArgParser.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 using namespace marrowby::art;
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr, "usage: marrowby-art OUTDIR\n"
-                         "       marrowby-art --check DIR\n"
-                         "       marrowby-art --contact-sheets DIR OUTDIR\n");
-    return 2;
-}
+constexpr const char* USAGE = "usage: marrowby-art OUTDIR\n"
+                              "       marrowby-art --check DIR\n"
+                              "       marrowby-art --contact-sheets DIR OUTDIR\n";
 
 bool makeDir(const std::filesystem::path& dir) {
     std::error_code ec;
@@ -75,10 +76,31 @@ int contactSheets(const std::filesystem::path& assets, const std::filesystem::pa
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && argv[1][0] != '-') return generate(argv[1]);
-    if (argc == 3 && std::string(argv[1]) == "--check") return check(argv[2]);
-    if (argc == 4 && std::string(argv[1]) == "--contact-sheets") {
-        return contactSheets(argv[2], argv[3]);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string checkDir, sheetsFrom;
+    std::vector<std::string> folders;
+    marrowby::ArgParser p("marrowby-art", USAGE);
+    p.text("--check", checkDir, "a folder").text("--contact-sheets", sheetsFrom, "a folder");
+    p.positionals(folders);
+    auto out = [](std::string_view t) { std::fwrite(t.data(), 1, t.size(), stdout); };
+    auto err = [](std::string_view t) { std::fwrite(t.data(), 1, t.size(), stderr); };
+    if (args.empty()) {
+        err(USAGE);
+        return marrowby::ArgParser::BAD_ARGUMENTS;
     }
-    return usage();
+    if (const auto stop = p.read(args, out, err)) return *stop;
+    auto refuse = [&](std::string_view message) {
+        err(p.errorLine(message));
+        return marrowby::ArgParser::BAD_ARGUMENTS;
+    };
+    if (!checkDir.empty() && !sheetsFrom.empty())
+        return refuse("--check and --contact-sheets are two different runs; give one");
+    if (!checkDir.empty()) {
+        if (!folders.empty()) return refuse("unexpected argument '" + folders[0] + "'");
+        return check(checkDir);
+    }
+    if (folders.size() > 1) return refuse("unexpected argument '" + folders[1] + "'");
+    if (folders.empty()) return refuse("needs OUTDIR, the folder to write into");
+    if (!sheetsFrom.empty()) return contactSheets(sheetsFrom, folders[0]);
+    return generate(folders[0]);
 }

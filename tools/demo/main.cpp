@@ -7,6 +7,8 @@
 // screenshot that is blank or nearly one colour an error (exit 3).
 #include "demo/DemoScene.h"
 
+#include "foundation/ArgParser.h"
+
 #include "platform/core/Clock.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Engine.h"
@@ -23,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -61,61 +64,33 @@ bool parseSize(std::string_view s, int& w, int& h) {
            w <= 8192 && h <= 8192;
 }
 
-std::optional<Args> parse(int argc, char** argv, std::string& error) {
-    Args a;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view k = argv[i];
-        auto value = [&]() -> std::optional<std::string_view> {
-            if (i + 1 >= argc) return std::nullopt;
-            return std::string_view(argv[++i]);
-        };
-        if (k == "--screenshot") {
-            auto v = value();
-            if (!v || v->empty()) return error = "--screenshot needs a file name", std::nullopt;
-            a.screenshot = std::string(*v);
-        } else if (k == "--frames") {
-            auto v = value();
-            if (!v || !parseInt(*v, a.frames) || a.frames < 1)
-                return error = "--frames needs a whole number of at least 1", std::nullopt;
-        } else if (k == "--size") {
-            auto v = value();
-            if (!v || !parseSize(*v, a.width, a.height))
-                return error = "--size needs WIDTHxHEIGHT, e.g. 540x960", std::nullopt;
-        } else if (k == "--assets") {
-            auto v = value();
-            if (!v) return error = "--assets needs a folder", std::nullopt;
-            a.assets = std::string(*v);
-        } else if (k == "--fullscreen") {
-            a.fullscreen = true;
-        } else if (k == "--stats") {
-            a.stats = true;
-        } else if (k == "--require-content") {
-            a.requireContent = true;
-        } else if (k == "--help" || k == "-h") {
-            return error = "", std::nullopt;
-        } else {
-            return error = "unknown argument: " + std::string(k), std::nullopt;
-        }
-    }
-    return a;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     std::string error;
-    std::optional<Args> args = parse(argc, argv, error);
-    if (!args) {
-        if (!error.empty()) std::fprintf(stderr, "marrowby-demo: %s\n", error.c_str());
-        std::fputs(USAGE, error.empty() ? stdout : stderr);
-        return error.empty() ? 0 : 2;
-    }
-    const bool offscreen = args->screenshot.has_value();
+    Args args;
+    std::string screenshot, assetsGiven;
+    ArgParser p("marrowby-demo", USAGE);
+    p.text("--screenshot", screenshot, "a file name")
+        .number("--frames", args.frames, 1)
+        .option("--size", "WIDTHxHEIGHT, e.g. 540x960",
+                [&](std::string_view v) { return parseSize(v, args.width, args.height); })
+        .text("--assets", assetsGiven, "a folder")
+        .flag("--fullscreen", args.fullscreen)
+        .flag("--stats", args.stats)
+        .flag("--require-content", args.requireContent);
+    const std::vector<std::string> line(argv + (argc > 0 ? 1 : 0), argv + argc);
+    auto out = [](std::string_view t) { std::fwrite(t.data(), 1, t.size(), stdout); };
+    auto err = [](std::string_view t) { std::fwrite(t.data(), 1, t.size(), stderr); };
+    if (const auto stop = p.read(line, out, err)) return *stop;
+    if (!screenshot.empty()) args.screenshot = screenshot;
+    if (!assetsGiven.empty()) args.assets = assetsGiven;
+    const bool offscreen = args.screenshot.has_value();
 
     LaunchOptions launch = LaunchOptions::FromProcess(argc, argv);
     const std::filesystem::path assets =
-        args->assets ? std::filesystem::path(*args->assets)
-                     : FolderResources::Locate(launch, MARROWBY_DEMO_ASSETS_DIR);
+        args.assets ? std::filesystem::path(*args.assets)
+                    : FolderResources::Locate(launch, MARROWBY_DEMO_ASSETS_DIR);
     FolderResources resources(assets);
     MemoryPrefs prefs;
     Settings settings = Settings::Defaults();
@@ -127,9 +102,9 @@ int main(int argc, char** argv) {
     SdlBackend::Options o;
     o.title = "Marrowby Hold'em - demo";
     o.program = "marrowby-demo";
-    o.width = args->width;
-    o.height = args->height;
-    o.fullscreen = args->fullscreen;
+    o.width = args.width;
+    o.height = args.height;
+    o.fullscreen = args.fullscreen;
     o.offscreen = offscreen;
     o.dataFolder = data;
     auto backend = SdlBackend::open(o, resources, layout, error);
@@ -161,23 +136,23 @@ int main(int argc, char** argv) {
         engine.scenes().load(demo::SCENE);
 
         if (offscreen) {
-            backend->runFrames(args->frames);
-            if (!backend->screenshot(*args->screenshot, error)) {
+            backend->runFrames(args.frames);
+            if (!backend->screenshot(*args.screenshot, error)) {
                 std::fprintf(stderr, "marrowby-demo: cannot write %s: %s\n",
-                             args->screenshot->c_str(), error.c_str());
+                             args.screenshot->c_str(), error.c_str());
                 return 1;
             }
-            PictureStats st = Screenshot::analyse(*args->screenshot);
-            std::printf("wrote %s: %d x %d, coverage %.3f, %d colours\n", args->screenshot->c_str(),
+            PictureStats st = Screenshot::analyse(*args.screenshot);
+            std::printf("wrote %s: %d x %d, coverage %.3f, %d colours\n", args.screenshot->c_str(),
                         st.width, st.height, st.coverage, st.colours);
-            if (args->requireContent && (st.coverage < 0.2 || st.colours < 64)) {
+            if (args.requireContent && (st.coverage < 0.2 || st.colours < 64)) {
                 std::fprintf(stderr, "marrowby-demo: the picture is (nearly) blank\n");
                 code = 3;
             }
         } else {
             code = backend->run();
         }
-        if (args->stats) std::fputs(backend->stats().report().c_str(), stdout);
+        if (args.stats) std::fputs(backend->stats().report().c_str(), stdout);
     }
     return code;
 }

@@ -1,11 +1,13 @@
 // marrowby-emoji --map MAPFILE --out DIR [--font PATH] [--height PIXELS] [--page-size PIXELS]
 // Draws the glyphs a map names into emoji_atlas_N.png pages and their index emoji_atlas.txt.
 #include "emoji/AtlasBuilder.h"
+#include "foundation/ArgParser.h"
 
-#include <charconv>
-#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -19,51 +21,34 @@ constexpr const char* USAGE =
     "  --height     glyph height in pixels (default: the font's bitmap strike)\n"
     "  --page-size  the largest page side in pixels (default 2048)\n";
 
-bool positive(const char* text, int& out) {
-    const char* end = text + std::strlen(text);
-    auto [p, ec] = std::from_chars(text, end, out);
-    return ec == std::errc() && p == end && out > 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     marrowby::emoji::ToolOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << USAGE;
-            return 0;
-        }
-        if (i + 1 >= argc) {
-            std::cerr << "marrowby-emoji: " << arg << " needs a value\n" << USAGE;
-            return 2;
-        }
-        const char* value = argv[++i];
-        if (arg == "--map") {
-            options.map = value;
-        } else if (arg == "--out") {
-            options.out = value;
-        } else if (arg == "--font") {
-            options.font = value;
-        } else if (arg == "--height") {
-            if (!positive(value, options.atlas.glyphHeight)) {
-                std::cerr << "marrowby-emoji: --height wants a positive number\n";
-                return 2;
-            }
-        } else if (arg == "--page-size") {
-            if (!positive(value, options.atlas.pageSize)) {
-                std::cerr << "marrowby-emoji: --page-size wants a positive number\n";
-                return 2;
-            }
-        } else {
-            std::cerr << "marrowby-emoji: unknown option " << arg << "\n" << USAGE;
-            return 2;
-        }
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    // Paths are kept as they are typed; only an empty one is refused.
+    auto path = [](std::filesystem::path& into) {
+        return [&into](std::string_view v) {
+            into = std::filesystem::path(std::string(v));
+            return !v.empty();
+        };
+    };
+    marrowby::ArgParser p("marrowby-emoji", USAGE);
+    p.option("--map", "a file name", path(options.map))
+        .option("--out", "a folder", path(options.out))
+        .option("--font", "a file name", path(options.font))
+        .number("--height", options.atlas.glyphHeight, 1)
+        .number("--page-size", options.atlas.pageSize, 1);
+    auto out = [](std::string_view t) { std::cout << t; };
+    auto err = [](std::string_view t) { std::cerr << t; };
+    if (args.empty()) {
+        err(USAGE);
+        return marrowby::ArgParser::BAD_ARGUMENTS;
     }
+    if (const auto stop = p.read(args, out, err)) return *stop;
     if (options.map.empty() || options.out.empty()) {
-        std::cerr << "marrowby-emoji: --map and --out are needed\n" << USAGE;
-        return 2;
+        err(p.errorLine("--map and --out are needed"));
+        return marrowby::ArgParser::BAD_ARGUMENTS;
     }
     return marrowby::emoji::runTool(options, std::cerr);
 }
