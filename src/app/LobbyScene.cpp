@@ -15,6 +15,7 @@
 #include "shell/Lobby.h"
 #include "shell/SceneSwitcher.h"
 #include "table/TableVisit.h"
+#include "ui/Iris.h"
 #include "ui/Pictures.h"
 
 #include <functional>
@@ -99,8 +100,11 @@ void BuildLobbyScene() {
     promo->setSizeDelta({0, 0});
     Element* banner =
         picture(promo, "Banner", "banner_cross_promo", {BANNER_X, BANNER_Y}, {BANNER_W, BANNER_H});
+    // A desktop opens the store's web page in the browser; where nothing can open it the
+    // player is told, rather than the tap doing nothing.
     Util::AddEventTriggerListener(banner, PointerEventKind::Click, [sibling] {
-        Engine::current().services().openUrl("market://details?id=" + sibling);
+        if (!Engine::current().services().openUrl("market://details?id=" + sibling))
+            Iris::ShowMessageWithoutTitle(Tables::NO_STORE_PAGE);
     });
     Element* close = picture(promo, "Close", "close_box",
                              {BANNER_X + BANNER_W / 2 + 15 + BANNER_CLOSE / 2, BANNER_Y + 25},

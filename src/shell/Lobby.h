@@ -21,6 +21,9 @@ class Tables : public Component {
 public:
     // Chips paid when the user has been to the store to rate the app.
     static constexpr int REVIEW_CHIPS = 2000;
+    // Said when the platform has nothing to open the sibling app's store page with.
+    static constexpr const char* NO_STORE_PAGE =
+        "The store page could not be opened on this device.";
 
     // The cashier may show its review prompt; set again at every lobby start.
     static bool feedbackAlertPossible;

@@ -100,7 +100,8 @@ TEST_F(FakeOpener, RefusedAddressesAndMissingOpenersAreLoggedNotRun) {
     EXPECT_EQ(h.countLogged("REFUSED TO OPEN ADDRESS"), 2);
 
     DesktopServices missing((h.dataFolder() / "no-such-opener").string());
-    missing.openUrl("https://example.com/");
+    // Said back to the caller too, so the game can tell the player instead of doing nothing.
+    EXPECT_FALSE(missing.openUrl("https://example.com/"));
     EXPECT_TRUE(h.logged("OPEN ADDRESS FAILED"));
 }
 

@@ -333,6 +333,24 @@ TEST_F(LobbyTest, TheBannerOpensTheSiblingAppAndItsCloseBoxHidesItForTheVisit) {
     ASSERT_NE(find("CrossPromotion"), nullptr) << "back on the next visit";
 }
 
+TEST_F(LobbyTest, ABannerTapThePlatformCannotOpenTellsThePlayer) {
+    http.answerAllWith(HttpResult::Success(""));
+    openLobby();
+    Element* promo = find("CrossPromotion");
+    ASSERT_NE(promo, nullptr);
+
+    ASSERT_TRUE(h.tap(*promo->findChild("Banner")));
+    h.runFrames(1);
+    EXPECT_FALSE(Iris::alertVisible) << "opened: nothing to say";
+
+    h.services().cannotOpen = true;
+    ASSERT_TRUE(h.tap(*promo->findChild("Banner")));
+    h.runFrames(1);
+    ASSERT_TRUE(Iris::alertVisible);
+    EXPECT_EQ(toUtf8(Iris::singleton->message->text), Tables::NO_STORE_PAGE);
+    EXPECT_EQ(h.services().opened().size(), 1u);
+}
+
 TEST_F(LobbyTest, WithoutASiblingAppThereIsNoBanner) {
     http.answerAllWith(HttpResult::Success(""));
     h.settings().siblingAppBanner = "";

@@ -26,8 +26,7 @@ bool Services::openUrl(std::string_view address) {
         Log::line("REFUSED TO OPEN ADDRESS: " + std::string(address));
         return false;
     }
-    open(address);
-    return true;
+    return open(address);
 }
 
 } // namespace marrowby

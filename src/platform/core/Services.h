@@ -11,14 +11,15 @@ class Services {
 public:
     virtual ~Services() = default;
 
-    // Opens the address with the platform; false (and a log line) when it was refused.
+    // Opens the address with the platform; false (and a log line) when it was refused or the
+    // platform has nothing to open it with, so the caller can tell the user.
     bool openUrl(std::string_view address);
     // Whether an address has one of the accepted schemes and no control characters.
     static bool isAllowedAddress(std::string_view address);
 
 protected:
-    // Called with accepted addresses only.
-    virtual void open(std::string_view address) = 0;
+    // Called with accepted addresses only; false when nothing could be started to open it.
+    virtual bool open(std::string_view address) = 0;
 };
 
 } // namespace marrowby

@@ -1,4 +1,5 @@
 // Platform services that record instead of acting: every accepted address is kept in order.
+// A test sets cannotOpen to play a platform with nothing to open addresses with.
 #pragma once
 
 #include "platform/core/Services.h"
@@ -12,9 +13,14 @@ class HeadlessServices : public Services {
 public:
     const std::vector<std::string>& opened() const { return opened_; }
     void clear() { opened_.clear(); }
+    bool cannotOpen = false;
 
 protected:
-    void open(std::string_view address) override { opened_.emplace_back(address); }
+    bool open(std::string_view address) override {
+        if (cannotOpen) return false;
+        opened_.emplace_back(address);
+        return true;
+    }
 
 private:
     std::vector<std::string> opened_;

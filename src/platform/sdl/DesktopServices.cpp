@@ -33,7 +33,7 @@ void DesktopServices::reapFinished() {
     }
 }
 
-void DesktopServices::open(std::string_view address) {
+bool DesktopServices::open(std::string_view address) {
     reapFinished();
     std::string target = desktopAddress(address);
     std::string program = opener_;
@@ -44,10 +44,11 @@ void DesktopServices::open(std::string_view address) {
                   : posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (err != 0) {
         Log::line("OPEN ADDRESS FAILED: " + opener_ + ": " + std::strerror(err));
-        return;
+        return false;
     }
     Log::line("OPENING ADDRESS: " + target);
     children_.push_back(pid);
+    return true;
 }
 
 int DesktopServices::waitForOpeners() {

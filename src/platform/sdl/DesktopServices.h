@@ -23,7 +23,7 @@ public:
     int waitForOpeners();
 
 protected:
-    void open(std::string_view address) override;
+    bool open(std::string_view address) override;
 
 private:
     void reapFinished();
