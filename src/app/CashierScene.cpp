@@ -1,11 +1,48 @@
-// The cashier page: an empty page with its close box until its content lands, so the scene
-// history can be walked end to end.
+// The cashier page. Until its chip sources land it holds the bankroll and the free top-up for a
+// player who cannot cover any buy-in, so the lobby's "Visit the Cashier" always leads on.
 #include "app/Scenes.h"
+
+#include "foundation/Utf.h"
+#include "platform/core/Element.h"
+#include "platform/core/Visuals.h"
+#include "shell/Bankroll.h"
+#include "shell/FreeTopUp.h"
 
 namespace marrowby {
 
 void BuildCashierScene() {
-    BuildPage("Cashier");
+    Element* body = BuildPage("Cashier");
+
+    Element* bankroll = Element::create("Bankroll", body);
+    bankroll->setSizeDelta({560, 50});
+    bankroll->setAnchoredPosition({0, 300});
+    bankroll->addComponent<Label>([](Label& l) {
+        l.fontSize = 30;
+        l.hAlign = HAlign::Center;
+        l.vAlign = VAlign::Middle;
+        l.raycastTarget = false;
+    });
+    bankroll->addComponent<Bankroll>();
+
+    Element* text = Element::create("Free chips text", body);
+    text->setSizeDelta({520, 140});
+    text->setAnchoredPosition({0, 170});
+    text->addComponent<Label>([](Label& l) {
+        l.fontSize = 26;
+        l.hAlign = HAlign::Center;
+        l.vAlign = VAlign::Middle;
+        l.raycastTarget = false;
+    });
+
+    auto* offer = body->addComponent<FreeTopUpOffer>();
+    Ref<FreeTopUpOffer> held = offer;
+    Element* button = AddPageButton(body, "Free Chips", 30, [held] {
+        if (FreeTopUpOffer* o = held.get()) o->Take();
+    });
+    offer->text = text;
+    offer->button = button;
+    // Hidden until the first frame says the chips are there to take.
+    button->setActive(false);
 }
 
 } // namespace marrowby
