@@ -9,6 +9,7 @@
 #include "ui/Iris.h"
 
 #include <memory>
+#include <mutex>
 
 namespace marrowby {
 
@@ -98,6 +99,14 @@ void SceneStack::ConnectDialog() {
         if (!queue) {
             group->setAlpha(toAlpha);
             return;
+        }
+        {
+            // The panel's queue holds only its fades, which carry no callbacks, so no scan of
+            // it is running here to be thrown off by the removal.
+            std::lock_guard<std::recursive_mutex> hold(queue->animationsLock);
+            std::erase_if(queue->animations, [group](const CustomAnimationPtr& step) {
+                return step && step->alphaGroup.get() == group;
+            });
         }
         auto step = std::make_shared<CustomAnimation>(group, seconds);
         step->alpha2 = toAlpha;

@@ -379,11 +379,34 @@ std::string Iris::RemoveEndHack(std::string_view s) {
     return toUtf8(RemoveEndHack(std::u16string_view(toUtf16(s))));
 }
 
+bool Iris::BackKeyPressed() {
+    Iris* d = singleton.get();
+    if (!d || !d->element()->activeSelf()) return false;
+    Element* box = d->closebox.get();
+    if (box && !box->activeSelf()) {
+        Log::line("IRIS: BACK KEY IGNORED; THE DIALOG HAS NO CLOSE BOX");
+        return true;
+    }
+    Log::line("IRIS: CLOSED BY THE BACK KEY");
+    d->Hide(false);
+    return true;
+}
+
 // ---- the panel's controls --------------------------------------------------------------------
 
 void Iris::ButtonPressed(int buttonNum) {
-    Log::line("BUTTON PRESSED: " + std::to_string(type));
-    if (type == SINGLE || type == LOGIN) return;
+    pressed(buttonNum, type);
+}
+
+void Iris::PressButton(int buttonNum) {
+    const int kind = type;
+    Hide(true);
+    pressed(buttonNum, kind);
+}
+
+void Iris::pressed(int buttonNum, int kind) {
+    Log::line("BUTTON PRESSED: " + std::to_string(kind));
+    if (kind == SINGLE || kind == LOGIN) return;
     if (buttonNum < 0 || buttonNum >= MAX_BUTTONS) return;
     // A copy: the action may add buttons of a follow-up dialog, which overwrites its slot.
     ButtonAction action = buttonActions[buttonNum];

@@ -7,8 +7,9 @@
 // Ownership: the component sits on the panel's own element, under a persistent interface root
 // (metaUI) that survives scene loads, so a dialog opened just before a scene change is still up
 // in the next scene. IrisPanel builds that tree; the fields below name its parts. The panel's
-// controls are wired so that button i runs Hide(true) and then ButtonPressed(i) — an action may
-// open a follow-up dialog, which must survive — and the close box runs Hide(false).
+// controls are wired so that button i runs PressButton(i) — Hide(true) and then the button's
+// action, so an action may open a follow-up dialog, which must survive — and the close box (and
+// the back key, through BackKeyPressed) runs Hide(false).
 //
 // Sections: types and constants · the panel's parts · run-wide state · complete dialogs ·
 // building blocks · the panel's controls · layout.
@@ -166,6 +167,16 @@ public:
     void ButtonPressed(int buttonNum);
     // Closes the panel; with processInput a prompt's callback gets the typed text.
     void Hide(bool processInput);
+    // What a tap on button buttonNum does: Hide(true), then ButtonPressed as the dialog that
+    // was tapped. The kind is taken before hiding, because a prompt's callback may open a
+    // dialog with buttons of its own, whose button buttonNum nobody pressed.
+    void PressButton(int buttonNum);
+
+    // The back key's part, asked before a scene acts on the key: true when the panel is up,
+    // which then takes the key — it closes as by its close box, or stays when it is shown
+    // without one (a choice that must be made) — so the scene leaves it alone that frame.
+    // False with no panel up (a status banner alone does not take the key).
+    static bool BackKeyPressed();
 
     // ==== layout =====================================================================
 
@@ -190,6 +201,8 @@ private:
                           std::string_view buttonText);
     void finishSinglePrompt(SingleTextAction callback);
     void layOut(int bodyHeight);
+    // ButtonPressed for a dialog of the given kind.
+    void pressed(int buttonNum, int kind);
 };
 
 } // namespace marrowby

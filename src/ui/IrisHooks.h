@@ -26,8 +26,10 @@ struct IrisSceneHooks {
 struct IrisFadeHooks {
     // Adds the queue to the panel's element and returns it.
     std::function<Component*(Element* panel)> addAnimator;
-    // Queues on animator a fade of group from its current alpha to toAlpha over seconds.
-    // Empty (or no queue): the panel shows at full alpha at once.
+    // Queues on animator a fade of group from its current alpha to toAlpha over seconds, in
+    // place of any fade of group still queued there (a dialog opened while the last one fades
+    // in starts one fade, not a second one after the first). Empty (or no queue): the panel
+    // shows at full alpha at once.
     std::function<void(Component* animator, GroupAlpha* group, float seconds, float toAlpha)>
         queueFade;
 };

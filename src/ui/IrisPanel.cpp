@@ -165,10 +165,7 @@ Iris* IrisPanel::Build() {
         Util::AddEventTriggerListener(
             buttonElements[i].get(), PointerEventKind::Click,
             [self](int n) {
-                if (Iris* d = self.get()) {
-                    d->Hide(true);
-                    d->ButtonPressed(n);
-                }
+                if (Iris* d = self.get()) d->PressButton(n);
             },
             i);
     Util::AddEventTriggerListener(closebox, PointerEventKind::Click, [self] {

@@ -159,6 +159,39 @@ TEST_F(IrisTest, AnActionThatOpensAFollowUpDialogLeavesItUpWithOnlyItsOwnButtons
     EXPECT_FALSE(showing());
 }
 
+// A prompt's button delivers its text through the close; the dialog that its callback opens
+// is a new one, and its first button has not been pressed.
+TEST_F(IrisTest, APromptWhoseCallbackOpensAChoiceLeavesThatChoiceUnpressed) {
+    int accepted = 0;
+    auto openChoice = [&] {
+        Iris::ShowConfirmationAlert("Is that right?", "Yes", [&] { ++accepted; });
+    };
+    const std::function<void()> prompts[] = {
+        [&] {
+            Iris::ShowSingleInput("Name", "Name:", "", "OK",
+                                  [&](const std::string&) { openChoice(); });
+        },
+        [&] { Iris::ShowLogin([&](const std::string&, const std::string&) { openChoice(); }); },
+    };
+    for (const auto& open : prompts) {
+        open();
+        h.runFrames(1);
+        const int kind = Iris::type;
+        press(0);
+        h.runFrames(1);
+        EXPECT_EQ(accepted, 0) << "kind " << kind;
+        EXPECT_TRUE(showing()) << "kind " << kind;
+        EXPECT_EQ(Iris::type, Iris::MESSAGE);
+        EXPECT_EQ(buttonText(0), "Yes");
+        EXPECT_TRUE(h.logged("BUTTON PRESSED: " + std::to_string(kind)));
+
+        press(0);
+        EXPECT_EQ(accepted, 1) << "kind " << kind;
+        EXPECT_FALSE(showing());
+        accepted = 0;
+    }
+}
+
 TEST_F(IrisTest, AButtonWithoutAnActionAndTheCloseBoxOnlyClose) {
     Iris::SetMessageWithoutTitle("Nothing to do");
     Iris::AddButton("Fine", nullptr);
@@ -378,6 +411,25 @@ TEST_F(IrisTest, ThePanelFadesInOverAFifthOfASecond) {
     // 0.2 s at 60 frames a second: twelve frames of fading, and the step's first visit.
     EXPECT_GE(frames, 12);
     EXPECT_LE(frames, 14);
+}
+
+// A dialog opened while the last one is still fading in starts one fade of its own: the
+// alpha never drops again on the way up, and it is up within the fifth of a second.
+TEST_F(IrisTest, ADialogOpenedDuringTheFadeInReplacesItWithoutFlicker) {
+    Iris::ShowMessageWithoutTitle("Connecting");
+    h.runFrames(5);
+    ASSERT_GT(d->alphaGroup->alpha(), 0);
+    ASSERT_LT(d->alphaGroup->alpha(), 1);
+
+    Iris::ShowMessageWithoutTitle("Connected");
+    EXPECT_EQ(d->alphaGroup->alpha(), 0);
+    std::vector<float> seen;
+    for (int i = 0; i < 40; ++i) {
+        h.runFrames(1);
+        seen.push_back(d->alphaGroup->alpha());
+    }
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]) << "frame " << i;
+    EXPECT_EQ(seen[13], 1);
 }
 
 TEST_F(IrisTest, ANoticeThatReloadsItsSceneDoesSoOnceWhenClosed) {
