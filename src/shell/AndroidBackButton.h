@@ -1,6 +1,7 @@
-// Maps the platform's back key (Escape on a desktop) for its scene: run the scene's own back
-// actions, quit the app, or go back in the scene history. Polled in every frame's update, so a
-// key reported on several frames in a row acts on each of them; one component per scene.
+// Maps the platform's back key (Escape on a desktop) for its scene: with a dialog up the key
+// closes the dialog and nothing else; otherwise it runs the scene's own back actions, quits the
+// app, or goes back in the scene history. Polled in every frame's update, so a key reported on
+// several frames in a row acts on each of them; one component per scene.
 #pragma once
 
 #include "platform/core/Component.h"
