@@ -463,7 +463,27 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
         if (!offscreen) {
             code = backend->run();
         } else {
+            // The element to tap is pressed on the first frame it can be seen and released
+            // on the next, as a finger would.
+            enum class Tap {
+                Waiting,
+                Pressed,
+                Done
+            } tap = o.tap.empty() ? Tap::Done : Tap::Waiting;
+            Vec2 tapPoint;
             for (int f = 0; f < o.frames; ++f) {
+                if (tap == Tap::Pressed) {
+                    engine.input().feedPointerUp(tapPoint);
+                    engine.input().feedPointerGone();
+                    tap = Tap::Done;
+                } else if (tap == Tap::Waiting) {
+                    const Element* e = engine.findElement(o.tap);
+                    if (e && e->hasRect() && e->activeInHierarchy()) {
+                        tapPoint = e->transformPoint(Vec3(e->rect().center())).xy();
+                        engine.input().feedPointerDown(tapPoint);
+                        tap = Tap::Pressed;
+                    }
+                }
                 frameClock.set(clockBase + (engine.frameCount() + 1) * 1000 / 60);
                 const bool atTable = o.stats && GameComponent::singleton.get() != nullptr;
                 const bool animating = o.stats && tableAnimating();
@@ -489,7 +509,10 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
                 }
                 if (o.hands > 0 && hands > o.hands) break;
             }
-            if (!backend->screenshot(o.screenshot, error)) {
+            if (tap != Tap::Done) {
+                io.err("marrowby: no element named '" + o.tap + "' to tap in " + o.scene + "\n");
+                code = App::BAD_ARGUMENTS;
+            } else if (!backend->screenshot(o.screenshot, error)) {
                 io.err("marrowby: cannot write " + o.screenshot + ": " + error + "\n");
                 code = 1;
             } else {

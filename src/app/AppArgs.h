@@ -33,6 +33,9 @@ struct AppOptions {
     int hands = 0;
     // A bot plays the hero's seat; from the lobby it keeps opening the table.
     bool autoplay = false;
+    // Screenshots: the element of this name is tapped once it is up (a dialog's opener,
+    // e.g. "Rules of the Game" on the Menu); "" taps nothing.
+    std::string tap;
     // Screenshots: the table as with the Options page's "no animation" (long soak runs).
     bool noAnimation = false;
     // The table the autoplayer or a "GameBoard" screenshot sits down at (0 to 4); the headless

@@ -117,6 +117,10 @@ TEST_F(AppTest, BadArgumentsGiveOneLineAndExitTwoBeforeAnythingIsDrawn) {
         {{"--screenshot", shot, "--seed", "1", "--seed=2"}, "--seed given twice"},
         {{"--table", "5"}, "--table needs a whole number from 0 to 4"},
         {{"--table=-1"}, "--table needs a whole number from 0 to 4, not '-1'"},
+        {{"--tap", "Rules of the Game"}, "--tap is for screenshots"},
+        {{"--screenshot", shot, "--tap"}, "--tap needs the name of an element"},
+        {{"--screenshot", shot, "--scene", "Menu", "--tap", "Nowhere", "--frames", "5"},
+         "no element named 'Nowhere' to tap in Menu"},
         {{"--seed", "abc"}, "--seed needs a whole number"},
         {{"--log"}, "--log needs a file name"},
         {{"--verbose=1"}, "--verbose takes no value"},
@@ -283,6 +287,24 @@ TEST_F(AppTest, EveryPageOfTheGameDrawsSomething) {
         EXPECT_EQ(st.width, 180);
         EXPECT_GT(st.coverage, 0.05);
     }
+}
+
+TEST_F(AppTest, AScreenshotCanTapADialogOpen) {
+    const fs::path menu = out.path / "menu.png", rules = out.path / "rules.png";
+    const std::vector<std::string> args = {"--scene", "Menu",   "--frames",
+                                           "30",      "--size", "180x320"};
+    std::vector<std::string> plain = {"--screenshot", menu.string()},
+                             tapped = {"--screenshot", rules.string()};
+    plain.insert(plain.end(), args.begin(), args.end());
+    tapped.insert(tapped.end(), args.begin(), args.end());
+    tapped.insert(tapped.end(), {"--tap", "Rules of the Game"});
+    ASSERT_EQ(run(plain, data.path).code, 0);
+    const Outcome o = run(tapped, data.path);
+    ASSERT_EQ(o.code, 0) << o.err;
+    // The panel covers the middle of the menu with its light colours.
+    const PictureStats m = Screenshot::analyse(menu), r = Screenshot::analyse(rules);
+    EXPECT_NE(bytesOf(menu), bytesOf(rules));
+    EXPECT_GT(r.coverage, m.coverage);
 }
 
 // ---- what is missing ---------------------------------------------------------------------------
