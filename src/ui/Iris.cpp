@@ -5,6 +5,7 @@
 #include "platform/core/Element.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Statics.h"
 #include "platform/core/TextLayout.h"
 #include "platform/core/Visuals.h"
@@ -92,7 +93,10 @@ void Iris::awake() {
 void Iris::lateUpdate() {
     const int lines = MessageLineCount();
     const int numBtns = numButtons;
-    if (lines == lastNumLines && numBtns == lastNumButtons) return;
+    if (lines == lastNumLines && numBtns == lastNumButtons) {
+        fitBody(); // the screen may have changed shape
+        return;
+    }
     lastNumLines = lines;
     lastNumButtons = numBtns;
     int height = explicitBodyHeight != 0 ? explicitBodyHeight : ComputedHeight(lines, numBtns);
@@ -101,6 +105,30 @@ void Iris::lateUpdate() {
         Log::line("==== ADDING EXPLICIT HEIGHT: " + std::to_string(explicitHeightAddition));
     }
     layOut(height);
+    fitBody();
+}
+
+void Iris::fitBody() {
+    Element* b = body.get();
+    Element* root = metaUI.get();
+    if (!b || !root) return;
+    // Canvas units are screen pixels over the canvas's scale.
+    const float f = root->localScale().x;
+    if (f <= 0) return;
+    const Screen& screen = Engine::current().screen();
+    const Rect safe = screen.safeArea();
+    const Vec2 centre{(safe.center().x - static_cast<float>(screen.width()) / 2) / f,
+                      (safe.center().y - static_cast<float>(screen.height()) / 2) / f};
+    const Vec2 room{safe.width / f - 2 * IrisPanel::SCREEN_MARGIN,
+                    safe.height / f - 2 * IrisPanel::SCREEN_MARGIN};
+    const Vec2 size = b->rect().size();
+    float scale = 1;
+    if (size.x > 0 && size.y > 0 && room.x > 0 && room.y > 0)
+        scale = std::min({1.0f, room.x / size.x, room.y / size.y});
+    if (b->localScale().x != scale || b->localScale().y != scale)
+        b->setLocalScale({scale, scale, 1});
+    const Vec2 at = b->anchoredPosition();
+    if (at.x != centre.x || at.y != centre.y) b->setAnchoredPosition(centre);
 }
 
 int Iris::ComputedHeight(int lines, int buttons) {

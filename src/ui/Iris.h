@@ -187,7 +187,8 @@ public:
 
 protected:
     void awake() override;
-    // The panel height follows the message and the buttons after every frame it is up.
+    // The panel height follows the message and the buttons after every frame it is up, and
+    // the panel keeps inside the screen's safe area.
     void lateUpdate() override;
 
 private:
@@ -201,6 +202,8 @@ private:
                           std::string_view buttonText);
     void finishSinglePrompt(SingleTextAction callback);
     void layOut(int bodyHeight);
+    // Centres the body in the screen's safe area, shown smaller when it does not fit there.
+    void fitBody();
     // ButtonPressed for a dialog of the given kind.
     void pressed(int buttonNum, int kind);
 };

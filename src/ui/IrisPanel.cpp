@@ -3,6 +3,7 @@
 #include "foundation/Util.h"
 #include "platform/core/CanvasScaler.h"
 #include "platform/core/Element.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Visuals.h"
 #include "ui/Iris.h"
 #include "ui/IrisMetaUI.h"
@@ -79,7 +80,8 @@ Iris* IrisPanel::Ensure() {
 
 Iris* IrisPanel::Build() {
     Element* metaUI = Element::create("MetaUI");
-    metaUI->addComponent<CanvasScaler>();
+    const float match = IrisMetaUI::ReferenceMatch(Engine::current().screen());
+    metaUI->addComponent<CanvasScaler>([match](CanvasScaler& c) { c.matchWidthOrHeight = match; });
     metaUI->addComponent<IrisMetaUI>();
 
     Element* dialog = fill("Dialog", metaUI);

@@ -5,9 +5,10 @@
 //
 // Tree (names are stable; text entry adds its text-box components to the Box elements and sets
 // Iris::defaultSingleTextBox and Iris::defaultLoginTextBox):
-//   MetaUI                         CanvasScaler, IrisMetaUI
+//   MetaUI                         CanvasScaler, IrisMetaUI (the whole reference on any screen)
 //     Dialog                       Iris, GroupAlpha, a dimmer over the screen that takes taps
-//       Body                       dialog_panel; its height is the dialog's computed height
+//       Body                       dialog_panel; its height is the dialog's computed height,
+//                                  centred in the safe area and shrunk to fit inside it
 //         Title  Message
 //         SingleField/Caption  SingleField/Box/Text
 //         LoginFields/Row1/Caption  LoginFields/Row1/Box/Text   (field 1, the lower row)
@@ -35,6 +36,9 @@ public:
     static constexpr float ROW_HEIGHT = 104;
     // The lowest text row's bottom above the body's bottom edge, clear of the button.
     static constexpr float ROW_BOTTOM = 112;
+    // The least room kept between the body and the edges of the screen's safe area; a body
+    // taller (or wider) than the rest is shown smaller as a whole.
+    static constexpr float SCREEN_MARGIN = 12;
 
     // The live dialog, built with its root when there is none yet; an existing root is moved in
     // front of every other root so it draws over the new scene. Scene builders call this.
