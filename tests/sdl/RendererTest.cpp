@@ -185,6 +185,61 @@ TEST_F(RendererTest, ImageWithoutASpriteIsItsColourButAMissingPictureIsNothing) 
     EXPECT_TRUE(view.pixel(150, 100).near(BLACK));
 }
 
+// An 8 x 8 picture: a red ring two pixels wide around a blue centre, with its border on the
+// ring, at 50 pixels per unit (a border shows 4 units wide, 4 screen pixels here).
+SpritePtr ringSprite() {
+    auto tex = std::make_shared<Texture>();
+    tex->name = "ring";
+    tex->width = tex->height = 8;
+    tex->rgba.resize(8 * 8 * 4);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool ring = x < 2 || x >= 6 || y < 2 || y >= 6;
+            uint8_t* p = &tex->rgba[static_cast<size_t>((y * 8 + x) * 4)];
+            p[0] = ring ? 255 : 0;
+            p[2] = ring ? 0 : 255;
+            p[3] = 255;
+        }
+    }
+    auto s = std::make_shared<Sprite>();
+    s->name = "ring";
+    s->texture = tex;
+    s->rect = Rect(0, 0, 8, 8);
+    s->pixelsPerUnit = 50;
+    s->border = {2, 2, 2, 2};
+    return s;
+}
+
+TEST_F(RendererTest, ASlicedImageKeepsItsBorderAtItsSizeWhileTheCentreStretches) {
+    // 100 x 160 screen pixels: 40..140 across, 20..180 from the top of the picture.
+    Element* e = panel("panel", {1, 1, 1}, {40, 20, 100, 160});
+    auto* image = e->findComponent<Image>();
+    image->sprite = ringSprite();
+    struct Case {
+        ImageType type;
+        int ringAcross, ringUp; // red pixels on the middle row and column
+        int slack;              // smoothing blurs the ring's inner edge over half a texel
+    };
+    // Stretched whole, the ring is a quarter of each side (25 and 40 pixels on each side).
+    for (const Case c : {Case{ImageType::Sliced, 8, 8, 2}, Case{ImageType::Simple, 50, 80, 8}}) {
+        SCOPED_TRACE(c.type == ImageType::Sliced ? "sliced" : "simple");
+        image->type = c.type;
+        view.frame();
+        EXPECT_NEAR(view.count(RED, 40, 100, 140, 101, 90), c.ringAcross, c.slack);
+        EXPECT_NEAR(view.count(RED, 90, 20, 91, 180, 90), c.ringUp, c.slack);
+        EXPECT_TRUE(view.pixel(41, 21).near(RED, 40)) << view.pixel(41, 21).str();
+        EXPECT_TRUE(view.pixel(139, 179).near(RED, 40)) << view.pixel(139, 179).str();
+        EXPECT_TRUE(view.pixel(90, 100).near(BLUE, 40));
+    }
+    // Between the corner and the centre, sliced: blue just past the border on every side.
+    image->type = ImageType::Sliced;
+    view.frame();
+    for (auto [x, y] : {std::pair{48, 100}, {132, 100}, {90, 28}, {90, 172}})
+        EXPECT_TRUE(view.pixel(x, y).near(BLUE, 40))
+            << x << "," << y << " " << view.pixel(x, y).str();
+    EXPECT_TRUE(view.pixel(20, 100).near(BLACK)) << "nothing drawn outside the rectangle";
+}
+
 TEST_F(RendererTest, InactiveElementsAndDisabledVisualsAreNotDrawn) {
     Element* hidden = panel("hidden", {1, 1, 1}, {0, 0, 100, 200});
     hidden->setActive(false);

@@ -21,11 +21,19 @@ public:
     bool raycastTarget = true;
 };
 
+// How an Image fills its rectangle.
+enum class ImageType {
+    Simple, // the whole picture stretched over the rectangle
+    Sliced, // nine slices: the sprite's border keeps its size, the centre stretches (NineSlice)
+};
+
 // An interface image showing a sprite tinted by its colour.
 class Image : public Graphic {
 public:
     SpritePtr sprite;
-    // Keep the sprite's aspect ratio inside the rectangle.
+    // Sliced draws a sprite without a border as Simple does.
+    ImageType type = ImageType::Simple;
+    // Keep the sprite's aspect ratio inside the rectangle (Simple only).
     bool preserveAspect = false;
 };
 

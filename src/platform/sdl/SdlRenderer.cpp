@@ -2,6 +2,7 @@
 
 #include "platform/core/Element.h"
 #include "platform/core/Engine.h"
+#include "platform/core/NineSlice.h"
 #include "platform/core/Visuals.h"
 
 #include <SDL.h>
@@ -433,6 +434,24 @@ void SdlRenderer::drawUi(const UiItem& item) {
             if (!tex) return;
             const float tw = static_cast<float>(s->texture->width);
             const float th = static_cast<float>(s->texture->height);
+            if (img->type == ImageType::Sliced && !s->border.empty()) {
+                ++counts_.images;
+                const NineSlice::Pieces pieces = NineSlice::Slice(r, *s);
+                for (int p = 0; p < pieces.count; ++p) {
+                    const Rect& pr = pieces.piece[static_cast<size_t>(p)].rect;
+                    const Rect& px = pieces.piece[static_cast<size_t>(p)].pixels;
+                    const Vec3 corners[4] = {{pr.x, pr.y, 0},
+                                             {pr.x, pr.yMax(), 0},
+                                             {pr.xMax(), pr.yMax(), 0},
+                                             {pr.xMax(), pr.y, 0}};
+                    Vec2 out[4];
+                    for (int i = 0; i < 4; ++i)
+                        out[i] = screenToOutput(e.transformPoint(corners[i]).xy());
+                    quad(tex, out, px.x / tw, 1 - px.yMax() / th, px.xMax() / tw, 1 - px.y / th,
+                         color, item.alpha);
+                }
+                return;
+            }
             u0 = s->rect.x / tw;
             u1 = s->rect.xMax() / tw;
             v0 = 1 - s->rect.yMax() / th;

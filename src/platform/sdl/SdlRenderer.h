@@ -15,7 +15,8 @@
 // any scale.
 //
 // Pictures: an Image without a sprite is a plain quad of its colour; a sprite without a
-// texture (a picture that could not be loaded) draws nothing.
+// texture (a picture that could not be loaded) draws nothing; a Sliced image of a sprite with a
+// border is nine quads (NineSlice), its corners kept at their size.
 #pragma once
 
 #include "platform/core/Math.h"
