@@ -39,6 +39,13 @@ Image* picture(Element* e, const char* name) {
     return e->addComponent<Image>([&](Image& i) { i.sprite = Pictures::Get(name); });
 }
 
+// A picture for a box of any size: its corners keep their shape.
+Image* slicedPicture(Element* e, const char* name) {
+    Image* image = picture(e, name);
+    image->type = ImageType::Sliced;
+    return image;
+}
+
 // Labels never take taps: a press on a button's text belongs to the button.
 Label* label(Element* e, float size, HAlign h, VAlign v, Color color) {
     return e->addComponent<Label>([&](Label& l) {
@@ -55,7 +62,7 @@ Label* textRow(Element* row, Ref<Label>& caption) {
     caption = label(node("Caption", row, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30}), 24,
                     HAlign::Left, VAlign::Middle, INK);
     Element* box = node("Box", row, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 68});
-    picture(box, "text_field");
+    slicedPicture(box, "text_field");
     Element* text = node("Text", box, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-32, -16});
     Label* l = label(text, 28, HAlign::Left, VAlign::Middle, INK);
     l->wrap = false;
@@ -91,7 +98,7 @@ Iris* IrisPanel::Build() {
 
     Element* body = node("Body", dialog, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
                          {BODY_WIDTH, static_cast<float>(Iris::ComputedHeight(1, 1))});
-    picture(body, "dialog_panel");
+    slicedPicture(body, "dialog_panel");
 
     Label* titleLabel = label(node("Title", body, {0, 1}, {1, 1}, {0.5f, 1}, {0, -18}, {-120, 44}),
                               30, HAlign::Center, VAlign::Middle, INK);

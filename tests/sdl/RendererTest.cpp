@@ -240,6 +240,22 @@ TEST_F(RendererTest, ASlicedImageKeepsItsBorderAtItsSizeWhileTheCentreStretches)
     EXPECT_TRUE(view.pixel(20, 100).near(BLACK)) << "nothing drawn outside the rectangle";
 }
 
+TEST_F(RendererTest, SlicesThatMeetBetweenPixelsLeaveNoSeam) {
+    // One colour all over, so any pixel of another inside is a gap between two slices.
+    SpritePtr sprite = solidSprite({1, 0, 0}, 8, 8, 50);
+    sprite->border = {3, 3, 3, 3};
+    for (float offset : {0.3f, 0.5f, 0.7f}) {
+        Element* e = panel("panel", {1, 1, 1}, {40 + offset, 20 + offset, 100.4f, 160.6f});
+        auto* image = e->findComponent<Image>();
+        image->sprite = sprite;
+        image->type = ImageType::Sliced;
+        view.frame();
+        const int inside = (138 - 42) * (178 - 22);
+        EXPECT_EQ(view.count(RED, 42, 22, 138, 178, 8), inside) << "offset " << offset;
+        e->destroy();
+    }
+}
+
 TEST_F(RendererTest, InactiveElementsAndDisabledVisualsAreNotDrawn) {
     Element* hidden = panel("hidden", {1, 1, 1}, {0, 0, 100, 200});
     hidden->setActive(false);

@@ -447,6 +447,12 @@ void SdlRenderer::drawUi(const UiItem& item) {
                     Vec2 out[4];
                     for (int i = 0; i < 4; ++i)
                         out[i] = screenToOutput(e.transformPoint(corners[i]).xy());
+                    // Upright slices meet on whole pixels: SDL copies an upright quad to whole
+                    // pixels of its own, which would leave a seam of background between two
+                    // slices that share a fractional edge.
+                    if (out[0].x == out[1].x && out[2].x == out[3].x && out[1].y == out[2].y &&
+                        out[0].y == out[3].y)
+                        for (Vec2& o : out) o = {std::round(o.x), std::round(o.y)};
                     quad(tex, out, px.x / tw, 1 - px.yMax() / th, px.xMax() / tw, 1 - px.y / th,
                          color, item.alpha);
                 }

@@ -3,6 +3,7 @@
 #include "art/Pictures.h"
 
 #include "engine/Deck.h"
+#include "ui/Pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -361,4 +362,42 @@ TEST_F(ArtOutput, UnwritableFolderIsReportedNotCrashed) {
     EXPECT_FALSE(writePictures(few, dir / "sub", error));
     EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
     std::filesystem::remove(dir.string());
+}
+
+// A picture drawn in nine slices stretches its edges and centre, so everything between its
+// corners must look the same along the stretch: across the columns between the left and right
+// borders nothing changes (the top and bottom edges and the centre are stretched across), and
+// down the rows between the top and bottom borders the outline does not either (the side edges
+// are stretched up and down; a top-to-bottom shading may change there). A border too thin for
+// a rounded corner or its shadow fails here.
+TEST(ArtSlices, EverythingBetweenTheCornersOfASlicedPictureIsAlikeAlongItsStretch) {
+    for (const marrowby::Pictures::Sliced& sliced : marrowby::Pictures::SLICED) {
+        const std::string name(sliced.name);
+        SCOPED_TRACE(name);
+        const Picture& pic = find(name);
+        ASSERT_EQ(pic.width, sliced.artWidth);
+        const Image img = draw(name);
+        const int left = static_cast<int>(sliced.border.left);
+        const int right = img.width - static_cast<int>(sliced.border.right);
+        const int top = static_cast<int>(sliced.border.top); // rows count from the top
+        const int bottom = img.height - static_cast<int>(sliced.border.bottom);
+        ASSERT_LT(left, right);
+        ASSERT_LT(top, bottom);
+        constexpr float tolerance = 2.5f / 255;
+        int acrossFaults = 0, downFaults = 0;
+        for (int y = 0; y < img.height; ++y) {
+            for (int x = left + 1; x < right; ++x) {
+                const bool same =
+                    std::abs(img.alpha(x, y) - img.alpha(left, y)) <= tolerance &&
+                    (img.alpha(x, y) == 0 ||
+                     std::abs(img.luminance(x, y) - img.luminance(left, y)) <= tolerance);
+                acrossFaults += !same;
+            }
+        }
+        for (int x = 0; x < img.width; ++x)
+            for (int y = top + 1; y < bottom; ++y)
+                downFaults += std::abs(img.alpha(x, y) - img.alpha(x, top)) > tolerance;
+        EXPECT_EQ(acrossFaults, 0) << "pixels that change between the left and right borders";
+        EXPECT_EQ(downFaults, 0) << "pixels whose outline changes between top and bottom borders";
+    }
 }
