@@ -1,7 +1,9 @@
 // Maps the platform's back key (Escape on a desktop) for its scene: with a dialog up the key
 // closes the dialog and nothing else; otherwise it runs the scene's own back actions, quits the
-// app, or goes back in the scene history. Polled in every frame's update, so a key reported on
-// several frames in a row acts on each of them; one component per scene.
+// app, or goes back in the scene history. Polled in every frame's update; it acts once per
+// press of the key: the input reports a press on the frame the key goes down, never its
+// repeats while held, so holding Escape cannot run through the whole scene history or quit.
+// One component per scene.
 #pragma once
 
 #include "platform/core/Component.h"

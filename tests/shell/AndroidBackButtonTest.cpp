@@ -1,5 +1,7 @@
-// The back key: a key reported on several frames in a row goes back once per frame in which a
-// scene with a back-key component is up; a scene's own back actions and quitting replace it.
+// The back key: each press goes back once (presses on several frames in a row go back once per
+// frame in which a scene with a back-key component is up; a key held down is one press, the
+// window's input test shows its repeats are not reported); a scene's own back actions and
+// quitting replace it.
 // With a dialog up the key closes the dialog and does nothing else on that frame, in the
 // game's own lobby, menu and table as on a bare page.
 #include "shell/AndroidBackButton.h"
@@ -35,7 +37,7 @@ protected:
 };
 } // namespace
 
-TEST_F(AndroidBackButtonTest, HeldForSeveralFramesItGoesBackOncePerFrame) {
+TEST_F(AndroidBackButtonTest, PressedOnSeveralFramesInARowItGoesBackOncePerPress) {
     const struct {
         const char* active;
         History history;
@@ -46,7 +48,7 @@ TEST_F(AndroidBackButtonTest, HeldForSeveralFramesItGoesBackOncePerFrame) {
         {"Lobby", {}},
     };
     for (const auto& step : steps) {
-        h.pressBack(); // the key is reported again on this frame
+        h.pressBack(); // pressed again on this frame
         EXPECT_EQ(scenes.active(), step.active);
         EXPECT_EQ(SceneStack::scenes, step.history);
     }
