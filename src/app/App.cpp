@@ -567,6 +567,7 @@ int App::Run(const Options& options, const LaunchOptions& launch, std::string_vi
         a.hands = options.hands;
         a.seed = options.seed.value_or(a.seed);
         a.table = options.table;
+        a.animation = options.animation;
         return RunHeadlessAutoplay(a, io, FolderResources::Locate(launch, builtInAssets));
     }
     return runGame(options, launch, builtInAssets, io);

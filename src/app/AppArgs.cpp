@@ -29,7 +29,10 @@ constexpr std::string_view TERMINAL_USAGE =
     "       (a look at the engine, not a way to play)\n";
 constexpr std::string_view HEADLESS_USAGE =
     "usage: marrowby --headless --autoplay --hands N [--seed S] [--table T]\n"
-    "       the table playing by itself for N hands with no pictures, on chips of its own\n";
+    "                [--animation quick|slow|none]\n"
+    "       the table playing by itself for N hands with no pictures, on chips of its own,\n"
+    "       its chips checked against the rules after every hand (animation: none unless\n"
+    "       asked)\n";
 constexpr std::string_view FOLDERS_USAGE =
     "Folders (every way): --assets DIR, --data-dir DIR, --settings FILE.\n";
 
@@ -114,7 +117,13 @@ AppArgs parseHeadless(std::span<const std::string> args) {
         .flag("--autoplay", o.autoplay)
         .number("--hands", o.hands, 1, 100'000'000)
         .number("--seed", o.seed)
-        .number("--table", o.table, 0, TableVisit::NUM_TABLES - 1);
+        .number("--table", o.table, 0, TableVisit::NUM_TABLES - 1)
+        .option("--animation", "quick, slow or none", [&o](std::string_view v) {
+            constexpr std::string_view MODES[] = {"quick", "slow", "none"};
+            for (int m = 0; m < 3; ++m)
+                if (v == MODES[m]) return o.animation = m, true;
+            return false;
+        });
     addFolders(p);
     ArgParser::Result r = p.parse(args);
     if (r == ArgParser::Result::Run && !o.autoplay)
@@ -178,6 +187,7 @@ std::string AppUsage() {
     std::string s(WINDOW_USAGE);
     s += "       marrowby --terminal [--seed S]\n";
     s += "       marrowby --headless --autoplay --hands N [--seed S] [--table T]\n";
+    s += "                [--animation quick|slow|none]\n";
     s += FOLDERS_USAGE;
     s += "Scenes: " + sceneList() + ".\n";
     s += "'marrowby --terminal --help' and 'marrowby --headless --help' say what those do.\n";

@@ -38,6 +38,8 @@ struct AppOptions {
     std::string tap;
     // Screenshots: the table as with the Options page's "no animation" (long soak runs).
     bool noAnimation = false;
+    // The headless run's animation, as the Options page's: 0 quick, 1 slow, 2 none.
+    int animation = 2;
     // The table the autoplayer or a "GameBoard" screenshot sits down at (0 to 4); the headless
     // run's default is table 2.
     int table = 0;

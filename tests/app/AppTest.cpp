@@ -135,6 +135,8 @@ TEST_F(AppTest, BadArgumentsGiveOneLineAndExitTwoBeforeAnythingIsDrawn) {
         {{"--headless", "--autoplay", "--hands", "1", "--bogus"}, "unknown option '--bogus'"},
         {{"--headless", "--autoplay", "--hands=0"}, "--hands needs a whole number from 1"},
         {{"--headless", "--autoplay", "--hands", "2", "--table=9"}, "--table needs a whole"},
+        {{"--headless", "--autoplay", "--hands", "2", "--animation", "fast"},
+         "--animation needs quick, slow or none"},
         {{"--headless", "--autoplay", "--hands", "2", "--scene", "Menu"}, "'--scene'"},
     };
     for (const BadLine& c : cases) {
@@ -190,6 +192,14 @@ TEST(AppOptions, ScreenshotOptionsAreReadInEitherSpelling) {
     EXPECT_EQ(hl->hands, 3);
     EXPECT_EQ(hl->seed, -2);
     EXPECT_EQ(hl->table, 2) << "the headless run's own default table";
+    EXPECT_EQ(hl->animation, 2) << "no animation unless asked";
+    for (const auto& [word, mode] : {std::pair{"quick", 0}, {"slow", 1}, {"none", 2}}) {
+        const std::vector<std::string> animated = {"--headless", "--autoplay", "--hands=3",
+                                                   std::string("--animation=") + word};
+        const auto a = App::Parse(animated, error);
+        ASSERT_TRUE(a) << error;
+        EXPECT_EQ(a->animation, mode) << word;
+    }
 
     // The folders belong to the platform; the window takes them without complaint.
     const std::vector<std::string> folders = {"--data-dir", "/x", "--settings=/y",
