@@ -9,14 +9,29 @@
 namespace marrowby {
 
 void ApplySafeArea::start() {
+    apply();
+}
+
+void ApplySafeArea::update() {
     const Screen& screen = Engine::current().screen();
+    if (screen.width() != width_ || screen.height() != height_ || screen.safeArea() != safe_)
+        apply();
+}
+
+void ApplySafeArea::apply() {
+    const Screen& screen = Engine::current().screen();
+    const bool logged = width_ == 0 && height_ == 0;
+    width_ = screen.width();
+    height_ = screen.height();
+    safe_ = screen.safeArea();
     const float w = static_cast<float>(screen.width());
     const float h = static_cast<float>(screen.height());
     if (w <= 0 || h <= 0) {
-        Log::line("ApplySafeArea: the screen has no size yet; '" + name() + "' left as it is");
+        if (!logged)
+            Log::line("ApplySafeArea: the screen has no size yet; '" + name() + "' left as it is");
         return;
     }
-    const Rect safe = screen.safeArea();
+    const Rect safe = safe_;
     Element& e = *element();
     const Element* parent = e.parent();
 

@@ -13,13 +13,19 @@ namespace marrowby {
 
 void FPSPanel::start() {
     Engine& engine = Engine::current();
-    const float s = static_cast<float>(engine.screen().height()) / 35.0f / 28.0f;
-    Vec3 scale = element()->localScale();
-    element()->setLocalScale({scale.x * s, scale.y * s, scale.z});
+    sceneScale_ = element()->localScale();
+    fit();
     if (!engine.device().isDebugBuild()) element()->destroy();
 }
 
+void FPSPanel::fit() {
+    height_ = Engine::current().screen().height();
+    const float s = static_cast<float>(height_) / 35.0f / 28.0f;
+    element()->setLocalScale({sceneScale_.x * s, sceneScale_.y * s, sceneScale_.z});
+}
+
 void FPSPanel::update() {
+    if (Engine::current().screen().height() != height_) fit();
     elapsed_ += Engine::current().deltaTime();
     ++frames_;
     if (elapsed_ < 0.5f) return;

@@ -44,11 +44,14 @@ void MatchStatus::onDestroy() {
 }
 
 void MatchStatus::lateUpdate() {
-    if (updated) return;
+    const Screen& screen = Engine::current().screen();
+    if (updated && screen.width() == width_ && screen.height() == height_) return;
     place();
 }
 
 void MatchStatus::place() {
+    width_ = Engine::current().screen().width();
+    height_ = Engine::current().screen().height();
     Element* panel = mainRT.get();
     if (!panel) {
         Log::line("MATCH STATUS: NO MAIN PANEL");

@@ -1,5 +1,6 @@
 // The match status panel's placement: once, after the first frame, the panel is centred
-// vertically in the free screen space above the main panel and scaled for phone or tablet.
+// vertically in the free screen space above the main panel and scaled for phone or tablet; and
+// again after a frame in which the screen changed size (a resized window), for the new shape.
 // One instance per scene: a second one removes its own element when it is created.
 #pragma once
 
@@ -30,6 +31,8 @@ protected:
 private:
     void place();
     bool updated = false;
+    // The screen the placement was made for.
+    int width_ = -1, height_ = -1;
 };
 
 } // namespace marrowby

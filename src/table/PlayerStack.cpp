@@ -15,19 +15,35 @@ float PlayerStack::TallScreenY(int width, int height) {
 }
 
 void PlayerStack::start() {
+    scenePosition_ = element()->localPosition();
+    place(true);
+}
+
+void PlayerStack::update() {
+    const Screen& screen = Engine::current().screen();
+    if (screen.width() != width_ || screen.height() != height_) place(false);
+}
+
+void PlayerStack::place(bool log) {
     const Screen& screen = Engine::current().screen();
     const int width = screen.width(), height = screen.height();
+    width_ = width;
+    height_ = height;
     if (width <= 0 || height <= 0) return;
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    std::ostringstream size, shape;
-    size << "SCREEN: " << width << " " << height << " " << static_cast<float>(width) * 960 / 640;
-    shape << "ASPECT: " << aspect << " " << REFERENCE_ASPECT;
-    Log::line(size.str());
-    Log::line(shape.str());
-    if (aspect + 0.001f < REFERENCE_ASPECT) {
-        const Vec3 p = element()->localPosition();
-        element()->setLocalPosition(Vec3{TALL_SCREEN_X, TallScreenY(width, height), p.z});
+    if (log) {
+        std::ostringstream size, shape;
+        size << "SCREEN: " << width << " " << height << " "
+             << static_cast<float>(width) * 960 / 640;
+        shape << "ASPECT: " << aspect << " " << REFERENCE_ASPECT;
+        Log::line(size.str());
+        Log::line(shape.str());
     }
+    const float z = element()->localPosition().z;
+    if (aspect + 0.001f < REFERENCE_ASPECT)
+        element()->setLocalPosition(Vec3{TALL_SCREEN_X, TallScreenY(width, height), z});
+    else
+        element()->setLocalPosition(Vec3{scenePosition_.x, scenePosition_.y, z});
 }
 
 } // namespace marrowby

@@ -1,9 +1,11 @@
 // Keeps the hero's stack clear of the bottom edge on screens taller than 2 : 3: on its first
 // frame it moves its element lower by a quarter of the extra height (in 640-wide reference
-// units). On 2 : 3 and wider screens the element stays where the scene put it.
+// units). On 2 : 3 and wider screens the element stays where the scene put it. When the screen
+// changes size later (a resized window) it takes the place that fits the new shape.
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace marrowby {
 
@@ -19,6 +21,13 @@ public:
 
 protected:
     void start() override;
+    void update() override;
+
+private:
+    void place(bool log);
+    // Where the scene put the element, and the screen it was last placed for.
+    Vec3 scenePosition_{};
+    int width_ = -1, height_ = -1;
 };
 
 } // namespace marrowby

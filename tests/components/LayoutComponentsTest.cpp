@@ -90,6 +90,29 @@ TEST(ApplySafeArea, CoversExactlyTheSafeAreaOnEveryScreenAndCanvas) {
     }
 }
 
+TEST(ApplySafeArea, FollowsTheScreenWhenItTurnsOrResizes) {
+    Harness h(screenOf(1080, 2340));
+    h.screen().setSafeArea({0, 102, 1080, 2106});
+    Element* canvas = Element::create("canvas");
+    canvas->addComponent<CanvasScaler>(
+        [](CanvasScaler& c) { c.screenMatchMode = CanvasScaler::ScreenMatchMode::Expand; });
+    Element* safe = Element::create("safe", canvas);
+    safe->setAnchors({0, 0}, {1, 1});
+    safe->setSizeDelta({0, 0});
+    safe->addComponent<ApplySafeArea>();
+    h.runFrames(1);
+    // Turned on its side: the notch is now on the left, the home bar along the bottom.
+    h.screen().setSize(2340, 1080);
+    h.screen().setSafeArea({102, 40, 2238, 1040});
+    h.runFrames(1);
+    expectNear(safe->worldRect().min(), {102, 40}, "turned: lower-left");
+    expectNear(safe->worldRect().max(), {2340, 1080}, "turned: upper-right");
+    // The same size with a new safe area (a bar shown) is followed too.
+    h.screen().setSafeArea({0, 0, 2340, 1000});
+    h.runFrames(1);
+    expectNear(safe->worldRect().max(), {2340, 1000}, "bar shown");
+}
+
 // ---- BodySizer ----------------------------------------------------------------------------------
 
 TEST(BodySizer, LearnsTheRatioThenSpansTheParentLessItsMargins) {

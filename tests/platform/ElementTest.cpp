@@ -405,3 +405,30 @@ TEST(CanvasScaler, LaysOutReferenceUnitsOverAnyScreen) {
     EXPECT_EQ(h.engine().events().hitTest({1070, 1910}), corner);
     EXPECT_EQ(h.engine().events().hitTest({1070, 1740}), nullptr);
 }
+
+TEST(CanvasScaler, ExpandKeepsTheWholeReferenceOnScreenThroughResizes) {
+    Harness h;
+    Element* canvas = Element::create("Canvas");
+    auto* scaler = canvas->addComponent<CanvasScaler>(
+        [](CanvasScaler& c) { c.screenMatchMode = CanvasScaler::ScreenMatchMode::Expand; });
+    Element* middle = Element::create("middle", canvas);
+    middle->setSizeDelta({640, 960});
+    struct Case {
+        int w, h;
+        float scale;
+    };
+    // A portrait phone, a landscape window, full screen, and back to the window it started as:
+    // each time the 640 x 960 reference lies whole and centred on the screen.
+    const Case cases[] = {{540, 960, 540 / 640.0f},
+                          {900, 600, 600 / 960.0f},
+                          {1920, 1080, 1080 / 960.0f},
+                          {640, 960, 1}};
+    for (const Case& c : cases) {
+        h.screen().setSize(c.w, c.h);
+        h.runFrames(1);
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_FLOAT_EQ(scaler->scaleFactor(), c.scale);
+        const float w = 640 * c.scale, ht = 960 * c.scale;
+        expectRect(middle->worldRect(), {(c.w - w) / 2, (c.h - ht) / 2, w, ht}, "reference");
+    }
+}

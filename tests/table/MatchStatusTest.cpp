@@ -83,3 +83,20 @@ TEST(MatchStatus, ASecondInstanceRemovesItsOwnElement) {
     EXPECT_FALSE(second);
     EXPECT_EQ(MatchStatus::singleton.get(), first->findComponent<MatchStatus>());
 }
+
+TEST(MatchStatus, PlacesItselfAgainForAResizedScreen) {
+    Harness::Options o;
+    o.width = 1080;
+    o.height = 1920;
+    Harness h(o);
+    Element* panel = mainPanel(1500);
+    Element* e = status(panel).get();
+    h.runFrames(1);
+    // A window made wider and shorter: the panel keeps its height, the space above it shrinks.
+    h.screen().setSize(1536, 1700);
+    h.runFrames(1);
+    EXPECT_FLOAT_EQ(e->position().y, 1600);
+    EXPECT_EQ(e->localScale(), (Vec3{MatchStatus::TABLET_SCALE, MatchStatus::TABLET_SCALE, 1}));
+    h.runFrames(3);
+    EXPECT_EQ(h.countLogged("LOCAL TOP: "), 2);
+}

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace marrowby {
@@ -12,6 +13,8 @@ float CanvasScaler::scaleFactor() const {
     const Screen& s = Engine::current().screen();
     float w = static_cast<float>(s.width()), h = static_cast<float>(s.height());
     if (w <= 0 || h <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+    if (screenMatchMode == ScreenMatchMode::Expand)
+        return std::min(w / referenceResolution.x, h / referenceResolution.y);
     float byWidth = std::log2(w / referenceResolution.x);
     float byHeight = std::log2(h / referenceResolution.y);
     return std::exp2(lerp(byWidth, byHeight, matchWidthOrHeight));
