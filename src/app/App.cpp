@@ -458,7 +458,7 @@ int runGame(const App::Options& o, const LaunchOptions& launch, std::string_view
             return App::BAD_ARGUMENTS;
         }
         // The lobby is the bottom of the history, also under a screenshot of another page.
-        SceneStack::SwitchToScene(LOBBY_SCENE);
+        StartGame();
 
         if (!offscreen) {
             code = backend->run();

@@ -6,12 +6,11 @@
 #include "app/GameBoardScene.h"
 
 #include "app/Scenes.h"
+#include "components/SetDragThreshold.h"
 #include "foundation/Utf.h"
 #include "foundation/Util.h"
 #include "platform/core/CanvasScaler.h"
 #include "platform/core/Element.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Screen.h"
 #include "platform/core/Visuals.h"
 #include "shell/AndroidBackButton.h"
 #include "shell/Bankroll.h"
@@ -19,8 +18,10 @@
 #include "table/BoardBuilder.h"
 #include "table/GameBoard.h"
 #include "table/GameComponent.h"
+#include "table/MatchStatus.h"
 #include "table/Opponent.h"
 #include "table/Player.h"
+#include "table/PlayerStack.h"
 #include "table/SeatBuilder.h"
 #include "table/Sounds.h"
 #include "table/TableVisit.h"
@@ -58,6 +59,12 @@ constexpr Vec2 LEAVE_BUTTON{-276, 436};
 constexpr Vec2 TAP_TO_START_TEXT{0, -150};
 constexpr Vec2 LEAVE_TEXT{0, 0};
 constexpr Vec2 LEAVE_TEXT_SIZE{560, 160};
+// The part of the table below the free space at the top, and the status panel above it.
+constexpr Vec2 MAIN_PANEL{0, -30};
+constexpr Vec2 MAIN_PANEL_SIZE{640, 900};
+constexpr Vec2 STATUS{200, 450};
+constexpr Vec2 STATUS_SIZE{110, 36};
+constexpr const char* RULES_CAPTION = "Rules";
 constexpr float LABEL_FONT = 26;
 constexpr float BIG_FONT = 34;
 
@@ -91,6 +98,37 @@ Element* button(const std::string& name, Element* canvas, const char* picture, V
     return e;
 }
 
+// The hero's stack label moves lower on screens taller than 2 : 3 (PlayerStack), in reference
+// units from the canvas centre: it gets a centred place of its own to move in.
+void heroStackPlace(Element* canvas, const SeatBuilder::Parts& seats) {
+    Label* stackText = seats.player ? seats.player->stackText.get() : nullptr;
+    if (!stackText) return;
+    Element* label = stackText->element();
+    Element* place = fullScreen("PlayerStackPlace", canvas);
+    place->setSiblingIndex(label->siblingIndex());
+    label->setParent(place);
+    label->addComponent<PlayerStack>();
+}
+
+// The status panel in the free space above the table (MatchStatus): the way to the rules. The
+// main panel is the part of the table the seats and their labels take, up to the top seat's
+// name, so on screens of the reference shape the panel still finds room at the top right.
+void statusPanel(Element* canvas, const BoardBuilder::Parts& board) {
+    Element* main = Element::create("MainPanel", canvas);
+    main->setSizeDelta(MAIN_PANEL_SIZE);
+    main->setAnchoredPosition(MAIN_PANEL);
+    Element* status = Element::create("MatchStatus", canvas);
+    status->setSizeDelta(STATUS_SIZE);
+    status->setAnchoredPosition(STATUS);
+    status->addComponent<Image>([](Image& i) { i.sprite = Pictures::Get("dialog_button"); });
+    addLabel(fullScreen("Text", status), RULES_CAPTION, LABEL_FONT * 0.8f, false);
+    status->addComponent<MatchStatus>([&](MatchStatus& m) { m.mainRT = main; });
+    const Ref<GameBoard> gameBoard(board.gameBoard);
+    Util::AddEventTriggerListener(status, PointerEventKind::Click, [gameBoard] {
+        if (GameBoard* b = gameBoard.get()) b->ShowRules();
+    });
+}
+
 void onTap(Element* e, const Ref<GameComponent>& table, void (GameComponent::*action)()) {
     Util::AddEventTriggerListener(e, PointerEventKind::Click, [table, action] {
         if (GameComponent* t = table.get()) (t->*action)();
@@ -102,13 +140,15 @@ void onTap(Element* e, const Ref<GameComponent>& table, void (GameComponent::*ac
 void BuildGameBoardScene() {
     // The canvas holds the whole 640 x 960 reference like the table in the world camera: it
     // matches the width on screens narrower than that shape and the height on wider ones, so the
-    // seats' labels stay on their seats from a tall phone to a tablet.
-    const Screen& screen = Engine::current().screen();
-    const bool narrow = screen.width() * 960 < screen.height() * 640;
+    // seats' labels stay on their seats from a tall phone to a tablet, and on a window resized
+    // in the middle of a hand.
     Element* canvas = Element::create("TableCanvas");
     canvas->addComponent<CanvasScaler>(
-        [&](CanvasScaler& c) { c.matchWidthOrHeight = narrow ? 0.0f : 1.0f; });
+        [](CanvasScaler& c) { c.screenMatchMode = CanvasScaler::ScreenMatchMode::Expand; });
+    canvas->addComponent<SetDragThreshold>();
     Element::create("Sounds")->addComponent<Sounds>();
+    // The top left holds the leave button.
+    AddFpsPanel({1, 1});
 
     // Bottom of the canvas: taps anywhere start a hand, unless the overlay above takes them.
     Element* tapToStart = fullScreen("TapToStart", canvas);
@@ -128,6 +168,8 @@ void BuildGameBoardScene() {
                                   FAST_FORWARD_BUTTON, ROUND_BUTTON_SIZE, "");
     Element* leave =
         button("LeaveButton", canvas, "button_leave_table", LEAVE_BUTTON, ROUND_BUTTON_SIZE, "");
+    heroStackPlace(canvas, seats);
+    statusPanel(canvas, board);
     // The end of the visit: the whole screen is the leave button.
     Element* leaveTable = fullScreen("LeaveTableButton", canvas);
     leaveTable->addComponent<Image>([](Image& i) { i.color = Color{0, 0, 0, 0.35f}; });

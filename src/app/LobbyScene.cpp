@@ -3,6 +3,7 @@
 // the options, the cashier and the rankings, and the sibling app's banner with its close box.
 // Everything sits in the page's 640 × 960 body, below the title.
 #include "app/Scenes.h"
+#include "components/BackgroundIdler.h"
 
 #include "foundation/Utf.h"
 #include "foundation/Util.h"
@@ -74,6 +75,8 @@ void navButton(Element* body, const char* text, const char* icon, float x,
 void BuildLobbyScene() {
     Element* body = BuildPage("Marrowby Hold'em", true);
     auto* tables = body->root()->addComponent<Tables>();
+    // The run starts here: the first idler keeps the frame rate for every later scene too.
+    Element::create("BackgroundIdler")->addComponent<BackgroundIdler>();
 
     Element* bankroll = label(body, "Bankroll", "", {0, 330}, {560, 50}, 30);
     bankroll->addComponent<Bankroll>();

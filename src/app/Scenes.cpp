@@ -1,17 +1,19 @@
 #include "app/Scenes.h"
 
 #include "components/ApplySafeArea.h"
+#include "components/FPSPanel.h"
+#include "components/SetDragThreshold.h"
 #include "foundation/Utf.h"
 #include "foundation/Util.h"
 #include "platform/core/CanvasScaler.h"
 #include "platform/core/Element.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Screen.h"
+#include "platform/core/SoundPlayer.h"
 #include "platform/core/Visuals.h"
 #include "shell/AndroidBackButton.h"
 #include "shell/RedCloseBox.h"
 #include "shell/SceneStack.h"
 #include "shell/SceneSwitcher.h"
+#include "table/PersistentSound.h"
 #include "ui/IrisPanel.h"
 #include "ui/Pictures.h"
 
@@ -37,17 +39,59 @@ void RegisterScenes(Scenes& scenes) {
     AddScene(scenes, SceneSwitcher::GAME_BOARD, BuildGameBoardScene);
 }
 
+void StartGame() {
+    // Made before the first scene loads, so it is kept from the start; the component takes
+    // the singleton on its first frame.
+    Element* sounds = Element::create("PersistentSound");
+    sounds->surviveSceneLoads();
+    auto player = [sounds](const char* clip) {
+        return Element::create(clip, sounds)->addComponent<SoundPlayer>([clip](SoundPlayer& p) {
+            p.clip = AudioClip(clip);
+        });
+    };
+    SoundPlayer* press = player("clickPress");
+    SoundPlayer* release = player("clickRelease");
+    SoundPlayer* open = player("openScene");
+    sounds->addComponent<PersistentSound>([&](PersistentSound& s) {
+        s.clickPress = press;
+        s.clickRelease = release;
+        s.openScene = open;
+    });
+    SceneStack::SwitchToScene(LOBBY_SCENE);
+}
+
+Element* AddFpsPanel(Vec2 corner) {
+    // In screen pixels, off any canvas: the panel scales itself to the screen's height.
+    Element* panel = Element::create("FPSPanel");
+    panel->setAnchors(corner, corner);
+    panel->setPivot(corner);
+    panel->setSizeDelta({110, 28});
+    panel->setAnchoredPosition({corner.x > 0.5f ? -6.0f : 6.0f, corner.y > 0.5f ? -6.0f : 6.0f});
+    Element* text = Element::create("Text", panel);
+    text->setAnchors({0, 0}, {1, 1});
+    text->setSizeDelta({0, 0});
+    text->addComponent<Label>([&](Label& l) {
+        l.fontSize = 18;
+        l.color = Color{1, 1, 1, 0.7f};
+        l.hAlign = corner.x > 0.5f ? HAlign::Right : HAlign::Left;
+        l.vAlign = VAlign::Middle;
+        l.raycastTarget = false;
+    });
+    panel->addComponent<FPSPanel>();
+    return panel;
+}
+
 Element* BuildPage(std::string_view title, bool bottomScene) {
     // The canvas always holds the whole 640 × 960 reference: it matches the width on screens
-    // narrower than that shape (tall phones) and the height on wider ones (tablets), so the
-    // body's content keeps its size and proportions and the extra room goes to the margins.
-    // The safe area takes out notches, rounded corners and home bars.
-    const Screen& screen = Engine::current().screen();
-    const bool narrow = screen.width() * 960 < screen.height() * 640;
+    // narrower than that shape (tall phones) and the height on wider ones (tablets, a desktop
+    // window made wide), so the body's content keeps its size and proportions and the extra
+    // room goes to the margins. It chooses again whenever the window changes size. The safe
+    // area takes out notches, rounded corners and home bars.
     Element* page = Element::create("Page");
     page->addComponent<CanvasScaler>(
-        [&](CanvasScaler& c) { c.matchWidthOrHeight = narrow ? 0.0f : 1.0f; });
+        [](CanvasScaler& c) { c.screenMatchMode = CanvasScaler::ScreenMatchMode::Expand; });
     page->addComponent<Image>([](Image& i) { i.color = {0.09f, 0.27f, 0.18f}; });
+    page->addComponent<SetDragThreshold>();
 
     Element* safe = Element::create("Safe", page);
     safe->setAnchors({0, 0}, {1, 1});
@@ -73,6 +117,8 @@ Element* BuildPage(std::string_view title, bool bottomScene) {
     page->addComponent<AndroidBackButton>(
         [&](AndroidBackButton& b) { b.quitApplicationOnBack = bottomScene; });
     if (!bottomScene) RedCloseBox::Create(safe);
+    // The top right holds the close box.
+    AddFpsPanel({0, 1});
     return body;
 }
 

@@ -5,9 +5,10 @@
 //
 //   Scenes& scenes = engine.scenes();
 //   RegisterScenes(scenes);
-//   SceneStack::SwitchToScene(LOBBY_SCENE);   // the bottom of the history
+//   StartGame();                              // the interface sounds, then the lobby
 #pragma once
 
+#include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 
 #include <functional>
@@ -24,6 +25,10 @@ inline constexpr const char* LOBBY_SCENE = "Lobby";
 // Registers every scene of the game and connects the dialog to the scene history. Call once,
 // before the first scene loads.
 void RegisterScenes(Scenes& scenes);
+
+// Starts the game on registered scenes: makes what lives for the whole run (the interface
+// sounds, kept across scene loads) and opens the lobby, the bottom of the history.
+void StartGame();
 
 // Registers (or replaces) one scene; its builder runs, then the dialog is made sure of.
 void AddScene(Scenes& scenes, std::string name, std::function<void()> builder);
@@ -48,5 +53,8 @@ void BuildGameBoardScene();
 Element* BuildPage(std::string_view title, bool bottomScene = false);
 // A labelled button on a page, at a position from the page's centre, running action on a tap.
 Element* AddPageButton(Element* page, std::string_view text, float y, std::function<void()> action);
+// The frame-rate readout of debug builds in a corner of the screen ((0, 1) the top left, (1, 1)
+// the top right); other builds remove it on its first frame.
+Element* AddFpsPanel(Vec2 corner);
 
 } // namespace marrowby
