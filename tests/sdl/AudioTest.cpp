@@ -1,15 +1,19 @@
-// Audio on SDL's dummy driver (plays into nothing, but really plays) and on a driver that does
-// not exist (no device at all).
+// Audio on SDL's dummy driver (plays into nothing, but really plays), on a driver that does
+// not exist (no device at all) and on the system's own, whose complaints stay off the terminal.
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/StderrCapture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace marrowby {
@@ -145,6 +149,49 @@ TEST(SdlAudio, WithoutADeviceTheGameRunsSilentlyAfterOneLogLine) {
     EXPECT_EQ(audio.started(), 0);
     EXPECT_EQ(audio.playing(), 0);
     EXPECT_EQ(log.size(), after) << "silence says nothing more";
+}
+
+TEST(SdlAudio, TheSoundSystemsOwnComplaintsStayOffTheTerminal) {
+    // ALSA is the driver that prints a screenful on a machine without a sound card; where
+    // there is one the audio opens, and nothing reaches the terminal either way.
+    DriverScope driver("alsa");
+    Lines log;
+    MemoryResources res;
+    std::string terminal;
+    bool available = false;
+    {
+        StderrCapture outer;
+        ASSERT_TRUE(outer.active());
+        SdlAudio audio(res);
+        available = audio.available();
+        terminal = outer.text();
+    }
+    EXPECT_EQ(terminal, "");
+    EXPECT_EQ(log.count("AUDIO: NO SOUND DEVICE"), available ? 0 : 1);
+    EXPECT_LE(log.count("AUDIO:"), 1);
+}
+
+TEST(StderrCapture, HoldsBackWhatIsWrittenAndPutsStandardErrorBack) {
+    struct stat before {};
+    ASSERT_EQ(fstat(STDERR_FILENO, &before), 0);
+    {
+        StderrCapture capture;
+        ASSERT_TRUE(capture.active());
+        std::fprintf(stderr, "ALSA lib pcm.c:2666: Unknown PCM default\n");
+        ASSERT_EQ(write(STDERR_FILENO, "second\n", 7), 7);
+        EXPECT_EQ(capture.text(), "ALSA lib pcm.c:2666: Unknown PCM default\nsecond\n");
+        {
+            StderrCapture inner;
+            std::fprintf(stderr, "inner\n");
+            EXPECT_EQ(inner.text(), "inner\n");
+        }
+        std::fprintf(stderr, "third\n");
+        EXPECT_EQ(capture.text(), "ALSA lib pcm.c:2666: Unknown PCM default\nsecond\nthird\n");
+    }
+    struct stat after {};
+    ASSERT_EQ(fstat(STDERR_FILENO, &after), 0);
+    EXPECT_EQ(after.st_dev, before.st_dev);
+    EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 } // namespace

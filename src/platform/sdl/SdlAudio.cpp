@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/sdl/StderrCapture.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -11,17 +12,47 @@
 
 namespace marrowby {
 
+namespace {
+
+// How many lines the sound system printed, for the log line that stands in for them.
+std::string printed(const std::string& text) {
+    int lines = 0;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        if (text.find_first_not_of(" \t\r", at) < std::min(end, text.size())) ++lines;
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    if (lines == 0) return "";
+    return "; " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+           " from the sound system held back";
+}
+
+} // namespace
+
 SdlAudio::SdlAudio(const Resources& resources) : resources_(resources) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::line(std::string("AUDIO: NO SOUND DEVICE (") + SDL_GetError() + "); PLAYING SILENTLY");
+    // Without a sound card the system's sound library prints a screenful of its own errors
+    // while SDL looks for a device; they stay off the terminal and the log says it once.
+    std::string error;
+    std::string held;
+    {
+        StderrCapture quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = SDL_GetError();
+        } else {
+            subsystem_ = true;
+            if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
+                error = Mix_GetError();
+            else
+                open_ = true;
+        }
+        held = printed(quiet.text());
+    }
+    if (!open_) {
+        Log::line("AUDIO: NO SOUND DEVICE (" + error + "); PLAYING SILENTLY" + held);
         return;
     }
-    subsystem_ = true;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::line(std::string("AUDIO: NO SOUND DEVICE (") + Mix_GetError() + "); PLAYING SILENTLY");
-        return;
-    }
-    open_ = true;
+    if (!held.empty()) Log::line("AUDIO: OPENED" + held);
     Mix_AllocateChannels(CHANNELS);
 }
 

@@ -3,7 +3,8 @@
 // panned towards their side, prepared clips play flat. Sixteen sounds can overlap; the oldest
 // is cut when a seventeenth starts.
 // Without an audio device (or with SDL_AUDIODRIVER naming none that works) the game runs
-// silently: one log line says so and every play does nothing. A missing or undecodable clip is
+// silently: one log line says so (what the sound system prints meanwhile is held back from the
+// terminal and only counted there) and every play does nothing. A missing or undecodable clip is
 // logged once and plays as nothing.
 #pragma once
 
