@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace marrowby {
 namespace {
@@ -549,6 +550,62 @@ TEST_F(RendererTest, QuadsHangingOffThePictureAreCutNotCrashedOn) {
     view.frame();
     EXPECT_TRUE(view.pixel(199, 100).near(RED));
     EXPECT_TRUE(view.pixel(185, 100).near(RED));
+}
+
+// A window's frame that would show what the window already shows is not drawn again; every
+// kind of change on screen draws the next frame, and the picture left in place stays right.
+TEST_F(RendererTest, AFrameThatChangesNothingIsNotDrawnAgain) {
+    SdlRenderer& r = view.renderer();
+    r.skipUnchangedFrames = true;
+    Element* world = sprite("world", {1, 0, 0}, {0.5f, 0.5f, 0});
+    Element* ui = panel("ui", {0, 0, 1}, {0, 0, 50, 50});
+    Label* text = label(nullptr, "text", u"Hi", 24, {100, 0, 100, 40});
+    Element* group = Element::create("group");
+    GroupAlpha* fade = group->addComponent<GroupAlpha>();
+    panel("faded", {0, 1, 0}, {60, 0, 30, 30}, group);
+
+    view.frame();
+    ASSERT_TRUE(r.drew()) << "the first frame";
+    view.frame();
+    EXPECT_FALSE(r.drew()) << "nothing changed";
+    EXPECT_TRUE(view.pixel(150, 50).near(RED)) << "the picture stays as it was drawn";
+    EXPECT_TRUE(view.pixel(25, 175).near(BLUE));
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"a sprite moves",
+         [&] {
+             world->setLocalPosition({0.4f, 0.5f, 0});
+         }},
+        {"a panel changes colour",
+         [&] {
+             ui->findComponent<Image>()->color = {0, 1, 0};
+         }},
+        {"a panel moves",
+         [&] {
+             ui->setAnchoredPosition({1, 0});
+         }},
+        {"a label's text changes", [&] { text->text = u"Ho"; }},
+        {"a label's colour changes", [&] { text->color = Color(1, 1, 1); }},
+        {"a group fades", [&] { fade->setAlpha(0.5f); }},
+        {"an element is hidden", [&] { world->setActive(false); }},
+        {"the clear colour changes", [&] { r.clearColor = Color(0.2f, 0.2f, 0.2f); }},
+        {"the window asks for it", [&] { r.invalidate(); }},
+    };
+    for (const Change& c : changes) {
+        c.make();
+        view.frame();
+        EXPECT_TRUE(r.drew()) << c.what;
+        view.frame();
+        EXPECT_FALSE(r.drew()) << "after " << c.what;
+    }
+    // What the last drawn frame showed is what stays: the panel moved and turned green, the
+    // sprite hidden, the clear colour grey.
+    EXPECT_TRUE(view.pixel(25, 175).near(GREEN)) << view.pixel(25, 175).str();
+    EXPECT_TRUE(view.pixel(150, 50).near({51, 51, 51, 255})) << view.pixel(150, 50).str();
 }
 
 } // namespace

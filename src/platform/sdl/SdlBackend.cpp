@@ -94,6 +94,9 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const Options& o, const Resources& 
     }
 
     b->renderer_ = std::make_unique<SdlRenderer>(b->sdlRenderer_, layout, o.fontFolders);
+    // A window keeps showing its last picture until it is presented again; an offscreen
+    // picture is drawn every frame, as the screenshots and their statistics expect.
+    b->renderer_->skipUnchangedFrames = !o.offscreen;
     b->images_ = std::make_unique<SdlImages>(resources, &b->renderer_->textures());
     // Offscreen runs make pictures, not sound: they play into SDL's silent driver (unless
     // SDL_AUDIODRIVER says otherwise) rather than probing the machine's sound devices.
@@ -158,6 +161,14 @@ bool SdlBackend::pumpEvents() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         if (!engine_) continue;
+        // The window's picture may be gone (uncovered, restored, or the renderer's textures
+        // lost): the next frame draws even if nothing in the game changed.
+        const bool lost =
+            (ev.type == SDL_WINDOWEVENT && (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                            ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+                                            ev.window.event == SDL_WINDOWEVENT_RESTORED)) ||
+            ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET;
+        if (lost && renderer_) renderer_->invalidate();
         SdlInput::Outcome out = input_.handle(ev, engine_->input());
         if (out.quit) ended_ = true;
         if (out.focus) engine_->setFocus(*out.focus);
@@ -179,7 +190,8 @@ bool SdlBackend::step(int64_t deltaMicros) {
     if (!pumpEvents() || !engine_) return false;
     stats_.begin();
     engine_->runFrame(deltaMicros);
-    present();
+    // A frame that changed nothing on screen was not drawn: the window still shows it.
+    if (renderer_->drew()) present();
     stats_.end();
     return !engine_->quitRequested();
 }

@@ -12,8 +12,10 @@
 // A frame: SDL events become input, the engine runs one frame of real elapsed time (capped at
 // a tenth of a second, so a stall does not fling animations ahead), the renderer draws it in
 // the engine's render step, and the picture is presented — with vsync where the renderer has
-// it, otherwise paced to the engine's target frame rate (60 by default). Offscreen frames are
-// exactly 1/60 s apart, so screenshots are the same every run.
+// it, otherwise paced to the engine's target frame rate (60 by default). A window's frame that
+// would show exactly the picture it already shows is neither drawn nor presented (the frame's
+// logic still runs). Offscreen frames are exactly 1/60 s apart and always drawn, so screenshots
+// are the same every run.
 // The backend must outlive the engine it runs.
 #pragma once
 

@@ -83,15 +83,38 @@ void SdlRenderer::draw(const Engine& engine) {
     screenToOutX_ = screen.width > 0 ? outW_ / screen.width : 1;
     screenToOutY_ = screen.height > 0 ? outH_ / screen.height : 1;
 
-    // Cleared before the first quad, unless that quad is an opaque picture over everything.
-    clearPending_ = true;
-
     world_.clear();
     ui_.clear();
     for (const Element* root : engine.roots()) collect(*root, 1);
 
     std::stable_sort(world_.begin(), world_.end(),
                      [](const WorldItem& a, const WorldItem& b) { return a.z > b.z; });
+
+    if (skipUnchangedFrames) {
+        // A dry run through the same drawing code, with quad() only taking notes: whatever
+        // decides a quad's place, picture or colour is then part of what is compared.
+        signing_ = true;
+        signature_ = 0xcbf29ce484222325ull;
+        const float frameKey[] = {outW_,        outH_,        clearColor.r,
+                                  clearColor.g, clearColor.b, clearColor.a};
+        sign(frameKey, sizeof frameKey);
+        for (const WorldItem& item : world_) drawWorldSprite(item);
+        for (const UiItem& item : ui_) drawUi(item);
+        signing_ = false;
+        const bool same = signed_ && signature_ == lastSignature_;
+        lastSignature_ = signature_;
+        signed_ = true;
+        if (same) {
+            // The layouts and textures in use were touched by the dry run; nothing is freed.
+            drew_ = false;
+            return;
+        }
+        counts_ = {};
+    }
+    drew_ = true;
+
+    // Cleared before the first quad, unless that quad is an opaque picture over everything.
+    clearPending_ = true;
     for (const WorldItem& item : world_) drawWorldSprite(item);
     for (const UiItem& item : ui_) drawUi(item);
     flush();
@@ -136,8 +159,24 @@ void SdlRenderer::collect(const Element& e, float alpha) {
     for (const Element* child : e.children()) collect(*child, alpha);
 }
 
+void SdlRenderer::sign(const void* bytes, size_t n) {
+    // FNV-1a: quick, and a collision between two consecutive frames is not a real concern.
+    const auto* b = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < n; ++i) {
+        signature_ ^= b[i];
+        signature_ *= 0x100000001b3ull;
+    }
+}
+
 void SdlRenderer::quad(SDL_Texture* texture, const Vec2 (&p)[4], float u0, float v0, float u1,
                        float v1, const Color& color, float alpha, bool changing) {
+    if (signing_) {
+        const float key[] = {p[0].x, p[0].y, p[1].x, p[1].y,  p[2].x,  p[2].y,  p[3].x,  p[3].y, u0,
+                             v0,     u1,     v1,     color.r, color.g, color.b, color.a, alpha};
+        sign(&texture, sizeof texture);
+        sign(key, sizeof key);
+        return;
+    }
     const uint8_t a = channel(color.a * alpha);
     if (a == 0) return;
     const SDL_Color c{channel(color.r), channel(color.g), channel(color.b), a};

@@ -83,6 +83,18 @@ public:
     // Clears to clearColor and draws the whole tree (does not present).
     void draw(const Engine& engine);
 
+    // When set, a frame that would draw exactly what the last drawn frame drew is not drawn
+    // again: draw() leaves the output as it is and drew() reads false, so a window need not be
+    // presented. A game sitting still (a page waiting for a tap) then costs only its frame
+    // logic instead of filling every pixel sixty times a second. Compared are the output's
+    // size, the clear colour and every quad the frame would draw: its picture, corners,
+    // texture coordinates, colour and alpha.
+    bool skipUnchangedFrames = false;
+    // Whether the last draw() drew.
+    bool drew() const { return drew_; }
+    // The next draw() draws, whatever it finds (the window's picture was lost, say).
+    void invalidate() { signed_ = false; }
+
     Camera camera;
     Color clearColor = Color::black();
     void setIconSource(IconSource source) { icons_ = std::move(source); }
@@ -139,8 +151,16 @@ private:
     bool drawTurnedRect(SDL_Texture* texture, const SDL_Vertex* quad, float dx, float dy,
                         bool blend);
 
+    // Adds bytes to the signature of the frame being compared.
+    void sign(const void* bytes, size_t n);
+
     SDL_Renderer* renderer_;
     bool software_ = false;
+    // While set, quad() only adds its arguments to the frame's signature.
+    bool signing_ = false;
+    bool signed_ = false; // lastSignature_ is of the picture on the output
+    bool drew_ = true;
+    uint64_t signature_ = 0, lastSignature_ = 0;
     bool clearPending_ = false;
     TextLayout& layout_;
     SdlTextures textures_;
