@@ -209,7 +209,8 @@ TEST(SceneLayout, TheFrameRateReadoutShowsOnlyInDebugBuildsAndKeepsToTheScreensH
         h.runFrames(40);
         EXPECT_NEAR(panel->worldRect().height, 1920 / 35.0f, 1e-3f);
         const Rect r = panel->worldRect();
-        EXPECT_TRUE(r.xMin() >= 0 && r.yMax() <= 1920) << "in the top-left corner";
+        EXPECT_TRUE(r.xMin() >= 0 && r.xMin() < 30 && r.yMax() <= 1920 && r.yMax() > 1890)
+            << "in the top-left corner: (" << r.x << ", " << r.y << ")";
         EXPECT_GT(panel->findComponent<FPSPanel>()->shownRate(), 0);
     }
 }
