@@ -3,8 +3,8 @@
 // the options, the cashier and the rankings, and the sibling app's banner with its close box.
 // Everything sits in the page's 640 × 960 body, below the title.
 #include "app/Scenes.h"
-#include "components/BackgroundIdler.h"
 
+#include "components/BackgroundIdler.h"
 #include "foundation/Utf.h"
 #include "foundation/Util.h"
 #include "platform/core/Element.h"

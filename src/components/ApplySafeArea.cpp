@@ -20,15 +20,15 @@ void ApplySafeArea::update() {
 
 void ApplySafeArea::apply() {
     const Screen& screen = Engine::current().screen();
-    const bool logged = width_ == 0 && height_ == 0;
     width_ = screen.width();
     height_ = screen.height();
     safe_ = screen.safeArea();
     const float w = static_cast<float>(screen.width());
     const float h = static_cast<float>(screen.height());
     if (w <= 0 || h <= 0) {
-        if (!logged)
+        if (!warned_)
             Log::line("ApplySafeArea: the screen has no size yet; '" + name() + "' left as it is");
+        warned_ = true;
         return;
     }
     const Rect safe = safe_;

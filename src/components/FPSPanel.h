@@ -1,7 +1,7 @@
 // A frame-rate readout for debug builds: on its first frame it scales itself to the screen's
-// height (and again when the screen's height changes) and, in any other build, removes its
-// element. While it lives it writes the frames per
-// second, averaged over the last half second, into the first label on or below its element.
+// height (and again whenever that height changes) and, in any other build, removes its element.
+// While it lives it writes the frames per second, averaged over the last half second, into the
+// first label on or below its element.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -575,14 +575,20 @@ TEST_F(RendererTest, AFrameThatChangesNothingIsNotDrawnAgain) {
         const char* what;
         std::function<void()> make;
     };
+    Image* image = ui->findComponent<Image>();
+    WorldSprite* picture = world->findComponent<WorldSprite>();
     const Change changes[] = {
         {"a sprite moves",
          [&] {
              world->setLocalPosition({0.4f, 0.5f, 0});
          }},
+        {"a sprite's picture is replaced",
+         [&] {
+             picture->sprite = solidSprite({1, 1, 0});
+         }},
         {"a panel changes colour",
          [&] {
-             ui->findComponent<Image>()->color = {0, 1, 0};
+             image->color = {0, 1, 0};
          }},
         {"a panel moves",
          [&] {

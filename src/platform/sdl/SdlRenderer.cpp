@@ -100,6 +100,10 @@ void SdlRenderer::draw(const Engine& engine) {
         sign(frameKey, sizeof frameKey);
         for (const WorldItem& item : world_) drawWorldSprite(item);
         for (const UiItem& item : ui_) drawUi(item);
+        // Last, as the dry run may upload pictures seen for the first time: a texture made at
+        // the address of one freed before must not pass for it.
+        const int64_t uploads = textures_.uploads();
+        sign(&uploads, sizeof uploads);
         signing_ = false;
         const bool same = signed_ && signature_ == lastSignature_;
         lastSignature_ = signature_;

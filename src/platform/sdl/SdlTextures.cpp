@@ -30,6 +30,7 @@ void SdlTextures::destroyTints(SDL_Texture* base) {
 
 SDL_Texture* SdlTextures::upload(const uint8_t* rgba, int width, int height) {
     if (!rgba || width <= 0 || height <= 0) return nullptr;
+    ++uploads_;
     // ARGB8888 is what the software renderer draws into, so blits need no conversion.
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                        SDL_TEXTUREACCESS_STATIC, width, height);
@@ -68,6 +69,7 @@ SDL_Texture* SdlTextures::find(const std::shared_ptr<Texture>& texture) {
 
 void SdlTextures::adopt(const std::shared_ptr<Texture>& texture, SDL_Texture* sdlTexture) {
     if (!texture || !sdlTexture) return;
+    ++uploads_;
     auto it = entries_.find(texture.get());
     if (it != entries_.end() && it->second.texture != sdlTexture) destroy(it->second.texture);
     entries_[texture.get()] = Entry{texture, sdlTexture};

@@ -50,6 +50,9 @@ public:
     // Copies of pictures held now, and tinted copies.
     int count() const { return static_cast<int>(entries_.size()); }
     int tintedCount() const;
+    // Pictures uploaded or adopted so far: it changes whenever an SDL texture may hold new
+    // pixels, even one at the address of a texture freed before.
+    int64_t uploads() const { return uploads_; }
 
     // Tinted copies kept at most, in pixels.
     static constexpr int64_t TINT_BUDGET_PIXELS = 4 << 20;
@@ -73,6 +76,7 @@ private:
     void destroy(SDL_Texture* texture);
 
     SDL_Renderer* renderer_;
+    int64_t uploads_ = 0;
     std::unordered_map<const Texture*, Entry> entries_;
     std::unordered_set<SDL_Texture*> opaque_;
     std::map<std::pair<SDL_Texture*, uint32_t>, Tint> tints_;
