@@ -155,7 +155,7 @@ void Game::invest(int playerIndex, int amount, std::string_view message) {
     currentPot += amount;
 }
 
-bool Game::raise(int stage, int playerIndex, int raiseAmount) {
+bool Game::raiseAllowed(int playerIndex, int raiseAmount) const {
     if (raiseAmount <= 0) return false;
     int deepest = 0;
     for (int s = 0; s < MAX_PLAYERS; ++s)
@@ -168,7 +168,11 @@ bool Game::raise(int stage, int playerIndex, int raiseAmount) {
     const int owed = callLevel - investmentInStage[playerIndex];
     const bool shortAllIn =
         playerIndex == 0 && stacks[playerIndex] > owed && owed + raiseAmount >= stacks[playerIndex];
-    if (raiseAmount != deepest && lastRaiseAmount >= raiseAmount && !shortAllIn) return false;
+    return raiseAmount == deepest || raiseAmount > lastRaiseAmount || shortAllIn;
+}
+
+bool Game::raise(int stage, int playerIndex, int raiseAmount) {
+    if (!raiseAllowed(playerIndex, raiseAmount)) return false;
     if (logging_) Log::line("RAISING");
     lastRaiseAmount = std::max(lastRaiseAmount, raiseAmount);
     const int payment =

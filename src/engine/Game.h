@@ -125,6 +125,8 @@ public:
     int numPlayersAfterPlayer(int stage, int playerIndex) const;
     bool isStageDone() const;
     void invest(int playerIndex, int amount, std::string_view message);
+    // Whether raise() would take a raise of this size from the seat now (it changes nothing).
+    bool raiseAllowed(int playerIndex, int raiseAmount) const;
     bool raise(int stage, int playerIndex, int raiseAmount);
     void takeAction(int stage, int playerIndex, std::array<double, 2> signals, bool isPlayer,
                     bool fold0, bool call0, bool check0, int raise0);

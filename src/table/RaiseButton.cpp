@@ -98,7 +98,31 @@ int RaiseButton::MaxUseful(const Game& game) {
 }
 
 int RaiseButton::HeroMax(const Game& game) {
-    return Player::chipsInStack + game.investmentInStage[0] - game.callLevel;
+    // The rules' own stack, so that the all-in the button offers is the one the rules take.
+    return game.stacks[0] + game.investmentInStage[0] - game.callLevel;
+}
+
+RaiseButton::Range RaiseButton::RaiseRange(const Game& game) {
+    const int heroMax = HeroMax(game);
+    const int hi = std::min(MaxUseful(game), heroMax);
+    if (hi <= 0) return {};
+    const int usual = game.lastRaiseAmount + Game::bigBlind;
+    if (hi >= usual) return {usual, hi};
+    // Capped below the usual minimum: the cap itself if the rules take it (an all-in, the
+    // deepest stack, or still above the last raise) ...
+    if (game.raiseAllowed(0, hi)) return {hi, hi};
+    // ... otherwise the usual minimum alone, which the rules always take, or all in when the
+    // stack does not reach it.
+    const int only = std::min(usual, heroMax);
+    return {only, only};
+}
+
+int RaiseButton::RaiseAt(const Game& game, float ratio) {
+    const Range r = RaiseRange(game);
+    if (ratio >= 1) return r.hi;
+    const double raw =
+        static_cast<double>(r.hi - r.lo) * static_cast<double>(std::max(ratio, 0.0f)) + r.lo;
+    return std::clamp(SnapToSmallBlind(raw, Game::smallBlind), r.lo, r.hi);
 }
 
 void RaiseButton::HandleDrag(Vec2 pointer) {
@@ -116,15 +140,12 @@ void RaiseButton::HandleDrag(Vec2 pointer) {
         text = "NO RAISE";
         raiseAmount_ = 0;
     } else {
-        const int heroMax = HeroMax(*game);
-        const int hi = std::min(MaxUseful(*game), heroMax);
-        const int lo = std::min(game->lastRaiseAmount + Game::bigBlind, hi);
         // A home at the very top leaves no travel: the button then stands for the largest raise.
         const float ratio = top > position0.y ? (d - position0.y) / (top - position0.y) : 1.0f;
-        const double raw = static_cast<double>(hi - lo) * static_cast<double>(ratio) + lo;
-        raiseAmount_ = SnapToSmallBlind(raw, Game::smallBlind);
-        text = raiseAmount_ == heroMax ? std::string("ALL IN")
-                                       : "$" + StringUtils::NumericAbbreviation(raiseAmount_);
+        raiseAmount_ = RaiseAt(*game, ratio);
+        text = raiseAmount_ == HeroMax(*game)
+                   ? std::string("ALL IN")
+                   : "$" + StringUtils::NumericAbbreviation(raiseAmount_);
     }
     if (amountText) amountText->text = toUtf16(text);
     element()->setPosition(Vec3{position0.x, d, position0.z});
@@ -147,10 +168,9 @@ void RaiseButton::AdjustChips(bool updateChips) {
     if (!game) return;
     const int invested = game->investmentInStage[0];
     if (raiseAmount_ != 0) {
-        const char* action = raiseAmount_ + game->callLevel - invested == Player::chipsInStack
-                                 ? "ALL IN"
-                             : game->callLevel != 0 ? "RAISE"
-                                                    : "BET";
+        const char* action = raiseAmount_ + game->callLevel - invested == game->stacks[0] ? "ALL IN"
+                             : game->callLevel != 0                                       ? "RAISE"
+                                                                                          : "BET";
         Player::SetChips(action, raiseAmount_, updateChips);
     } else if (game->callLevel == invested) {
         setCheckShowing(true);

@@ -74,6 +74,20 @@ public:
     // What the hero can put in above the call level.
     static int HeroMax(const Game& game);
 
+    // The raises the button reaches: lo at home, hi at the top of its reach. Every amount in
+    // between that the drag can give is one the betting rules take from the hero: the usual
+    // minimum is the last raise plus a big blind, capped at what anyone can match; where that
+    // cap is a raise the rules refuse, the button offers the rules' minimum alone, and a stack
+    // too short for the minimum offers only the all-in. Both 0 when nobody can match anything.
+    struct Range {
+        int lo = 0, hi = 0;
+    };
+    static Range RaiseRange(const Game& game);
+    // The raise with the button ratio of the way from home to the top of its reach (1 and
+    // above: the top): linear between the range's ends in whole small blinds, never outside
+    // the range, and the top exactly the range's top (so an all-in is always reachable).
+    static int RaiseAt(const Game& game, float ratio);
+
     void onPointerDown(const PointerEvent& e) override { HandlePointerDown(e.position); }
     void onPointerUp(const PointerEvent& e) override { HandlePointerUp(e.position); }
     void onDragStart(const PointerEvent& e) override { HandleDragStart(e.position); }

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <string>
 
 using namespace marrowby;
@@ -26,6 +28,131 @@ TEST(RaiseButton, RawAmountsSnapDownToWholeSmallBlindsWithAHairOfTolerance) {
     for (const Case& c : cases)
         EXPECT_EQ(RaiseButton::SnapToSmallBlind(c.raw, c.smallBlind), c.expected)
             << c.raw << " / " << c.smallBlind;
+}
+
+// Every amount the button can reach, from home to past the top, handed to the betting rules as
+// the hero's raise: the rules must put it in as a raise, never turn it into a call.
+TEST(RaiseButton, EveryRaiseTheButtonReachesIsOneTheRulesTake) {
+    struct Case {
+        const char* what;
+        std::array<int, Game::MAX_PLAYERS> stacks, invested;
+        int callLevel, lastRaise;
+        int smallBlind, bigBlind;
+        std::array<bool, Game::MAX_PLAYERS> folded;
+        int lo, hi;
+    };
+    constexpr std::array<bool, Game::MAX_PLAYERS> none{};
+    constexpr std::array<bool, Game::MAX_PLAYERS> onlySeats12{false, false, false,
+                                                              true,  true,  true};
+    const Case cases[] = {
+        {"an opening bet", {100, 100, 100, 100, 100, 100}, {}, 0, 0, 1, 2, none, 2, 100},
+        // Seat 1 raised all in to 6; seat 2, yet to act, has 9, so 3 is all anyone could match
+        // above the call. 3 is no raise by the rules: the least they take is 5, and the button
+        // offers its usual minimum of 6.
+        {"cap below the minimum",
+         {100, 0, 9, 0, 0, 0},
+         {2, 6, 0, 0, 0, 0},
+         6,
+         4,
+         1,
+         2,
+         onlySeats12,
+         6,
+         6},
+        // The cap is a raise the rules take: it puts the deepest stack all in ...
+        {"cap is the deepest stack",
+         {100, 3, 0, 0, 0, 0},
+         {2, 6, 6, 0, 0, 0},
+         6,
+         4,
+         1,
+         2,
+         onlySeats12,
+         3,
+         3},
+        // ... or it still beats the last raise.
+        {"cap above the last raise",
+         {100, 0, 5, 0, 0, 0},
+         {2, 4, 2, 0, 0, 0},
+         4,
+         2,
+         1,
+         2,
+         onlySeats12,
+         3,
+         3},
+        // 5 behind facing 4 more: 1 over the call is less than any raise, and it is all in.
+        {"hero short of the minimum",
+         {5, 100, 100, 100, 100, 100},
+         {2, 6, 0, 0, 0, 0},
+         6,
+         4,
+         1,
+         2,
+         none,
+         1,
+         1},
+        // After the blinds doubled the steps are 2 but the chip unit is 1: the top is the odd
+        // all-in itself, not the step below it.
+        {"odd all-in after the blinds rose",
+         {7, 100, 100, 100, 100, 100},
+         {},
+         0,
+         0,
+         2,
+         4,
+         none,
+         4,
+         7},
+        {"nobody left to match",
+         {100, 0, 0, 0, 0, 0},
+         {0, 20, 20, 20, 20, 20},
+         20,
+         18,
+         1,
+         2,
+         none,
+         0,
+         0},
+    };
+    SilentView view;
+    const int oldSmall = Game::smallBlind, oldBig = Game::bigBlind, oldUnit = Game::smallBlind0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game::smallBlind = c.smallBlind;
+        Game::bigBlind = c.bigBlind;
+        Game::smallBlind0 = 1;
+        auto situation = [&] {
+            auto g = std::make_unique<Game>(view);
+            g->setLogging(false);
+            g->stacks = c.stacks;
+            g->investmentInStage = c.invested;
+            g->investmentInHand = c.invested;
+            g->callLevel = c.callLevel;
+            g->lastRaiseAmount = c.lastRaise;
+            g->folded = c.folded;
+            return g;
+        };
+        const auto game = situation();
+        EXPECT_EQ(RaiseButton::RaiseAt(*game, 0), c.lo);
+        EXPECT_EQ(RaiseButton::RaiseAt(*game, 1), c.hi);
+        for (int step = 0; step <= 45; ++step) {
+            const float ratio = static_cast<float>(step) / 40;
+            const int raise = RaiseButton::RaiseAt(*game, ratio);
+            EXPECT_GE(raise, c.lo) << ratio;
+            EXPECT_LE(raise, c.hi) << ratio;
+            if (raise == 0) continue;
+            auto rules = situation();
+            rules->takeAction(Game::PRE_FLOP, 0, {0, 0}, true, false, false, false, raise);
+            const int heroMax = c.stacks[0] + c.invested[0];
+            EXPECT_EQ(rules->investmentInStage[0], std::min(c.callLevel + raise, heroMax))
+                << "a raise of " << raise << " at " << ratio << " was not put in";
+            EXPECT_EQ(rules->lastRaiseAmount, std::max(c.lastRaise, raise)) << ratio;
+        }
+    }
+    Game::smallBlind = oldSmall;
+    Game::bigBlind = oldBig;
+    Game::smallBlind0 = oldUnit;
 }
 
 namespace {
