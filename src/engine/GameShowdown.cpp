@@ -168,32 +168,6 @@ void Game::DetermineWinner() {
         for (int k = 0; k < numWinners; ++k) heroWins |= winners[k] == 0;
         if (heroWins) playerJustWon = true;
 
-        if (view_->wantsText()) {
-            message_.clear();
-            if (numWinners > 1) {
-                appendNames(message_, winners, numWinners);
-                message_ += " win ";
-                appendInt(message_, perWinner);
-                message_ += " chips each with\n";
-                message_ += HandRanking::getRankName(best);
-            } else if (second == kNoSecondHand) {
-                message_ += seatName(winners[0], true);
-                message_ += winners[0] == 0 ? " take the remaining " : " takes the remaining ";
-                appendInt(message_, perWinner);
-                message_ += " chips";
-            } else {
-                message_ += seatName(winners[0], true);
-                message_ += winners[0] == 0 ? " win " : " wins ";
-                appendInt(message_, perWinner);
-                message_ += isSubpot ? " chip subpot with\n" : " chips with\n";
-                message_ += HandRanking::getRankName(best);
-                message_ += HandRanking::KickerString(best, second);
-            }
-            view_->SetMessage(message_);
-        }
-        view_->MoveDealerButton(-1);
-        view_->HidePotText();
-
         // Integer shares would leave chips unpaid. Shares are whole chip units; the units left
         // over go one each to the winners in turn, starting with the first winner to the left
         // of the dealer button. Any sub-unit rest (never seen when every amount is a multiple of
@@ -211,6 +185,46 @@ void Game::DetermineWinner() {
             shares[(first + j) % numWinners] += give;
             leftover -= give;
         }
+        if (view_->wantsText()) {
+            message_.clear();
+            const bool even = std::all_of(shares.begin(), shares.begin() + numWinners,
+                                          [&](int share) { return share == shares[0]; });
+            if (numWinners > 1 && even) {
+                appendNames(message_, winners, numWinners);
+                message_ += " win ";
+                appendInt(message_, shares[0]);
+                message_ += " chips each with\n";
+                message_ += HandRanking::getRankName(best);
+            } else if (numWinners > 1) {
+                // The odd units make the shares unequal: name what each winner got, so the
+                // message adds up to the chips that fly.
+                for (int k = 0; k < numWinners; ++k) {
+                    if (k > 0) message_ += k == numWinners - 1 ? " and " : ", ";
+                    message_ += seatName(winners[k], k == 0);
+                    if (k == 0) message_ += winners[0] == 0 ? " win" : " wins";
+                    message_ += ' ';
+                    appendInt(message_, shares[k]);
+                }
+                message_ += " chips with\n";
+                message_ += HandRanking::getRankName(best);
+            } else if (second == kNoSecondHand) {
+                message_ += seatName(winners[0], true);
+                message_ += winners[0] == 0 ? " take the remaining " : " takes the remaining ";
+                appendInt(message_, shares[0]);
+                message_ += " chips";
+            } else {
+                message_ += seatName(winners[0], true);
+                message_ += winners[0] == 0 ? " win " : " wins ";
+                appendInt(message_, shares[0]);
+                message_ += isSubpot ? " chip subpot with\n" : " chips with\n";
+                message_ += HandRanking::getRankName(best);
+                message_ += HandRanking::KickerString(best, second);
+            }
+            view_->SetMessage(message_);
+        }
+        view_->MoveDealerButton(-1);
+        view_->HidePotText();
+
         for (int k = 0; k < numWinners; ++k) {
             if (logging_) Log::line((GameLogLine() << "WINNER: " << winners[k]).view());
             next = payTo(winners[k], shares[k]);

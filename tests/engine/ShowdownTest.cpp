@@ -132,20 +132,28 @@ TEST(Showdown, KickerDecidesBetweenHandsOfTheSameName) {
 }
 
 TEST(Showdown, OddChipsOfASplitGoInUnitsFromTheLeftOfTheButton) {
-    // Three hands that all play the board's straight, and a folded seat's chips in the pot.
+    // Three hands that all play the board's straight, and a folded seat's chips in the pot. The
+    // message names what each winner got whenever the shares differ.
     struct Case {
         int unit;
         int each;   // put in by each of the three winners
         int folded; // put in by seat 5, which folded
         int dealer;
         std::array<int, 6> won;
+        const char* message;
     } cases[] = {
-        {10, 30, 10, 0, {30, 0, 40, 0, 30, 0}}, // the first winner after the button gets the unit
-        {10, 30, 10, 3, {30, 0, 30, 0, 40, 0}},
-        {10, 30, 10, 4, {40, 0, 30, 0, 30, 0}}, // nobody after the button: round to the hero
-        {10, 30, 10, 5, {40, 0, 30, 0, 30, 0}},
-        {1, 30, 10, 0, {33, 0, 34, 0, 33, 0}},  // a chip unit of 1: the single odd chip
-        {10, 60, 20, 2, {70, 0, 60, 0, 70, 0}}, // two units left over go to two winners
+        // The first winner after the button gets the unit.
+        {10, 30, 10, 0, {30, 0, 40, 0, 30, 0}, "You win 30, Seat 2 40 and Seat 4 30 chips with"},
+        {10, 30, 10, 3, {30, 0, 30, 0, 40, 0}, "You win 30, Seat 2 30 and Seat 4 40 chips with"},
+        // Nobody after the button: round to the hero.
+        {10, 30, 10, 4, {40, 0, 30, 0, 30, 0}, "You win 40, Seat 2 30 and Seat 4 30 chips with"},
+        {10, 30, 10, 5, {40, 0, 30, 0, 30, 0}, "You win 40, Seat 2 30 and Seat 4 30 chips with"},
+        // A chip unit of 1: the single odd chip.
+        {1, 30, 10, 0, {33, 0, 34, 0, 33, 0}, "You win 33, Seat 2 34 and Seat 4 33 chips with"},
+        // Two units left over go to two winners.
+        {10, 60, 20, 2, {70, 0, 60, 0, 70, 0}, "You win 70, Seat 2 60 and Seat 4 70 chips with"},
+        // Nothing left over: one share for all.
+        {10, 30, 30, 0, {40, 0, 40, 0, 40, 0}, "You and Seat 2 and Seat 4 win 40 chips each with"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "unit " << c.unit << " dealer " << c.dealer);
@@ -165,10 +173,17 @@ TEST(Showdown, OddChipsOfASplitGoInUnitsFromTheLeftOfTheButton) {
         EXPECT_EQ(t.view.chips, c.won);
         EXPECT_EQ(t.view.paidOut, pot);
         ASSERT_EQ(t.view.messages.size(), 1u);
-        EXPECT_EQ(t.view.messages[0], "You and Seat 2 and Seat 4 win " + std::to_string(pot / 3) +
-                                          " chips each with\na Straight, Ace high")
-            << "the message keeps the equal share";
+        EXPECT_EQ(t.view.messages[0], std::string(c.message) + "\na Straight, Ace high");
     }
+}
+
+TEST(Showdown, AnUnevenSplitBetweenOpponentsNamesEachShare) {
+    // The hero folded; two opponents tie, and the folded hero's 10 is the odd unit, which goes
+    // to the first of them after the button.
+    const Payout p = payOut({{{10, kThrees, true}, {100, kAces}, {100, kOtherAces}}});
+    EXPECT_EQ(p.won, (std::array<int, 6>{0, 110, 100}));
+    EXPECT_EQ(p.messages, (std::vector<std::string>{
+                              "Seat 1 wins 110 and Seat 2 100 chips with\nA Pair of Aces"}));
 }
 
 TEST(Showdown, WinnersDontChangeLooksAtEveryRemainingLayer) {
