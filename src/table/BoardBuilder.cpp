@@ -173,7 +173,7 @@ BoardBuilder::Parts BoardBuilder::buildBoard(Element* worldParent, Element* canv
         // The message shows while the pot's chips fly to the winners (the pot label is hidden
         // then), so it takes the piles' place.
         parts.potText = label("PotText", canvas, pot + Vec2{0, -63}, {300, 40}, 30);
-        parts.message = label("Message", canvas, pot + Vec2{0, 4}, {600, 70}, 26);
+        parts.message = label("Message", canvas, pot + Vec2{0, 4}, {540, 94}, 26);
         // The pot's chips fly under it to the winner, and the one-chips are as white as the
         // text.
         parts.message->shadowColor = Color(0, 0, 0, 0.75f);

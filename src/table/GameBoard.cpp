@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Statics.h"
+#include "platform/core/TextLayout.h"
 #include "platform/core/Visuals.h"
 #include "table/CardAnimator.h"
 #include "table/ChipAnimator.h"
@@ -23,6 +24,7 @@
 #include "ui/Iris.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <sstream>
 
@@ -116,7 +118,26 @@ void GameBoard::SetPot(int numChips) {
 }
 
 void GameBoard::SetMessage(std::string_view m) {
-    setText(message.get(), m);
+    Label* label = message.get();
+    if (!label) return;
+    if (messageFontSize_ <= 0) messageFontSize_ = label->fontSize;
+    label->text = toUtf16(m);
+    label->fontSize = messageFontSize_;
+    // Names and shares make some results long: fit the whole text, unwrapped, in the box.
+    const Vec2 box = label->element()->rect().size();
+    if (m.empty() || box.x <= 0 || box.y <= 0) return;
+    TextRequest request;
+    request.text = label->text;
+    request.font = label->font;
+    request.size = messageFontSize_;
+    request.wrap = false;
+    request.width = box.x;
+    request.height = box.y;
+    const TextLayoutResult laid = Engine::current().textLayout().layout(request);
+    float scale = 1;
+    if (laid.preferredWidth > box.x) scale = std::min(scale, box.x / laid.preferredWidth);
+    if (laid.preferredHeight > box.y) scale = std::min(scale, box.y / laid.preferredHeight);
+    label->fontSize = std::floor(messageFontSize_ * scale);
 }
 
 void GameBoard::MoveDealerButton(int playerNum) {

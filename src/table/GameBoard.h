@@ -83,6 +83,8 @@ public:
     // Shows numChips in the pot label ("$" + abbreviation); 0 hides the label and forgets the
     // pot's chips.
     void SetPot(int numChips);
+    // Shows the result text; a text too long or too tall for the message's rectangle is drawn
+    // smaller, so that its lines never wrap or spill onto the cards around it.
     void SetMessage(std::string_view m);
     // -1 hides the button; 0..5 shows it and queues its 0.2 s blocking move to that seat's
     // marker on the board's chip animator.
@@ -120,6 +122,8 @@ private:
 
     // -1 until the board starts, -999 when the fade-in is over.
     int updateCount = -1;
+    // The message's font size as the scene built it; 0 until the first message.
+    float messageFontSize_ = 0;
 };
 
 } // namespace marrowby

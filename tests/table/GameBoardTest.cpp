@@ -77,6 +77,46 @@ TEST(GameBoard, SetPotShowsTheAbbreviatedAmountAndZeroHidesItAndForgetsThePot) {
     EXPECT_TRUE(t.h.logged("CLEARING POT"));
 }
 
+TEST(GameBoard, ALongResultIsDrawnSmallerSoThatItsLinesNeitherWrapNorSpill) {
+    BoardFixture t;
+    GameBoard* b = GameBoard::singleton.get();
+    Label* label = t.board.message;
+    const float built = label->fontSize;
+    const Vec2 box = label->element()->rect().size();
+    const struct {
+        const char* text;
+        bool fits; // at the scene's own size
+    } cases[] = {
+        {"You take the 30 chip pot", true},
+        {"You win 300 chips with\na Flush, Ace high", true},
+        {"Bartholomew wins 1100, you 1000 and Maximiliana 1000 chips with\na Royal Flush", false},
+        {"You and Bartholomew and Maximiliana win 100 chips each with\nFour Queens", false},
+        {"Maximiliana wins 2500 chip subpot with\nA Pair of Kings\nQueen Kicker", true},
+        {"", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        b->SetMessage(c.text);
+        EXPECT_EQ(BoardFixture::text(label), c.text);
+        if (c.fits) {
+            EXPECT_EQ(label->fontSize, built);
+            continue;
+        }
+        EXPECT_LT(label->fontSize, built);
+        // Laid out as drawn: one line per line of the text, all inside the box.
+        TextRequest r;
+        r.text = label->text;
+        r.font = label->font;
+        r.size = label->fontSize;
+        r.width = box.x;
+        r.height = box.y;
+        const TextLayoutResult laid = t.h.textLayout().layout(r);
+        const std::string text = c.text;
+        EXPECT_EQ(laid.lineCount(), std::count(text.begin(), text.end(), '\n') + 1);
+        EXPECT_LE(laid.preferredHeight, box.y);
+    }
+}
+
 TEST(GameBoard, EachTableHasItsOwnChipValues) {
     Harness h;
     const std::array<std::array<int, 4>, 5> values{{
