@@ -37,11 +37,11 @@ constexpr float HOLE_CARD_TILT = 10.0f;
 // The dealer button's place by each seat, in a gap between its labels and its bet.
 constexpr std::array<Vec3, 6> DEALER_BUTTON_PLACES{{
     {0.75f, -3.6f, 0},
-    {-1.2f, 1.2f, 0},
+    {-2.25f, 2.3f, 0},
     {-2.3f, 3.25f, 0},
-    {0.95f, 4.4f, 0},
+    {0.72f, 5.2f, 0},
     {2.3f, 3.25f, 0},
-    {1.2f, 1.2f, 0},
+    {2.25f, 2.3f, 0},
 }};
 // Folded cards fly halfway to the middle of the board.
 constexpr Vec3 DISCARD_TOWARDS{0, 1.2f, 0};

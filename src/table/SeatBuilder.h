@@ -33,11 +33,13 @@ public:
     // Table space: the stack (preview chips stand around it, won chips land on it) and the
     // bet area.
     static constexpr Vec3 HERO_STACK{2.5f, -3.125f, -1};
-    static constexpr Vec3 HERO_BET{0.5f, -2.5f, 0};
+    // The bet lies right of the pot label's line, clear of the hero's cards and of the preview
+    // columns around the stack, with room for two rows of chips below the label's line.
+    static constexpr Vec3 HERO_BET{1.05f, -2.75f, 0};
     // Canvas.
     static constexpr Vec2 HERO_ACTION_TEXT{-104, -245};
     static constexpr Vec2 HERO_STACK_TEXT{170, -457};
-    static constexpr Vec2 HERO_BET_TEXT{40, -236};
+    static constexpr Vec2 HERO_BET_TEXT{84, -252};
     static constexpr Vec2 FOLD_BUTTON{95, -405};
     static constexpr Vec2 RAISE_BUTTON{240, -405};
     static constexpr Vec2 BUTTON_SIZE{140, 52};
@@ -49,12 +51,16 @@ public:
 
     // ---- the opponents (index 0..4 = player index 1..5), table space ----
 
+    // Each bet lies on its own seat's side of the board, past the seat's cards: the side seats'
+    // just above the board, the upper seats' between their cards and the side seats' bets, the
+    // top seat's straight below its cards. Room for two rows of chips and the label below them
+    // keeps every bet off every seat's cards, face down or shown.
     static constexpr std::array<Vec3, 5> OPPONENT_BETS{{
-        {-1.03f, 1.75f, 0},
-        {-1.86f, 2.23f, 0},
-        {0.7f, 3.1f, 0},
-        {1.86f, 2.23f, 0},
-        {1.03f, 1.75f, 0},
+        {-0.85f, 1.6f, 0},
+        {-1.55f, 3.1f, 0},
+        {0.0f, 2.65f, 0},
+        {1.55f, 3.1f, 0},
+        {0.85f, 1.6f, 0},
     }};
     // The pictures are drawn at this scale (a face is 1.28 table units across at scale 1).
     static constexpr float PICTURE_SCALE = 0.75f;
