@@ -36,6 +36,8 @@ public:
     // when the hero is next (and between skipped turns).
     // Per thread like the per-hand statics below: every table's setup writes them.
     static thread_local double FOLD_DELAY, TURN_DELAY, SHORT_DELAY;
+    // How long a pot's message stays up before the next pot's layer is paid.
+    static constexpr double LAYER_SECONDS = 2.0;
 
     // The controller of the open table (the last one started), or null. This and the per-hand
     // statics below are per thread: the game has one table on the main thread, and simulators

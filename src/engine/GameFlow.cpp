@@ -31,6 +31,9 @@ void Game::runStep(GameStep step) {
     case GameStep::DealTurnDone: dealTurnDone(); break;
     case GameStep::DealRiverDone: dealRiverDone(); break;
     case GameStep::DetermineWinner: DetermineWinner(); break;
+    case GameStep::ReadLayerMessage:
+        view_->StartRoutine(LAYER_SECONDS, GameStep::DetermineWinner);
+        break;
     case GameStep::EnableTapToStart: EnableTapToStart(); break;
     }
 }

@@ -233,8 +233,9 @@ void Game::DetermineWinner() {
 
     if (moreLayers) {
         isSubpot = true;
-        view_->AddDelay(next, 2.0);
-        view_->AddEndMethod(next, GameStep::DetermineWinner);
+        // The pause is a routine, not a sequencer delay: instant mode skips delays, and the
+        // pots' messages would flash by with only the last one left to read.
+        view_->AddEndMethod(next, GameStep::ReadLayerMessage);
     } else {
         view_->AddDelay(next, 0.1);
         view_->AddEndMethod(next, GameStep::EnableTapToStart);

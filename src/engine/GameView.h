@@ -28,6 +28,9 @@ enum class GameStep : uint8_t {
     DealTurnDone,
     DealRiverDone,
     DetermineWinner, // one layer of the payout
+    // A layer's chips have landed: its message stays up for a while, with or without
+    // animation, before the next layer's replaces it.
+    ReadLayerMessage,
     EnableTapToStart // the hand is over
 };
 

@@ -300,39 +300,45 @@ TEST(GameComponent, ATiedPotIsSplitBetweenTheHeroAndAnOpponent) {
 }
 
 TEST(GameComponent, ASidePotIsPaidTwoSecondsAfterTheMainPotWithTheRestOfThePotsChips) {
-    TableFixture t;
-    t.open();
-    // Three seats: the hero all-in for 100 against two stacks of 300.
-    t.setStacks({100, 300, 300, 0, 0, 0});
-    t.signals.fn = [](const Game&, int seat) { return seat == 2 ? S::SHOVE : S::CALL; };
-    t.dealFirstHandFrom(1); // seat 2 deals: the hero posts 10, seat 1 posts 20, seat 2 shoves
-    t.startHand();
-    ASSERT_TRUE(t.untilHeroTurn());
-    t.heroAct(); // calls, all-in
-    ASSERT_GE(t.framesUntilLogged("DEALING RIVER", 1500), 0);
-    // The hero's flush beats seat 1's straight, which beats seat 2's pair.
-    Game& g = t.game();
-    g.publicCards = {card("Ah"), card("Kh"), card("Qd"), card("Jh"), card("2c")};
-    g.holeCards[0] = {card("3h"), card("4h")};
-    g.holeCards[1] = {card("Tc"), card("9d")};
-    g.holeCards[2] = {card("5s"), card("5d")};
+    // Without animation every chip lands at once, but each pot's message still stays up as
+    // long before the next replaces it.
+    for (const int animation : {0, 2}) {
+        SCOPED_TRACE(animation == 0 ? "quick" : "no animation");
+        TableFixture t;
+        t.h.prefs().SetInt("prefs_animation", animation);
+        t.open();
+        // Three seats: the hero all-in for 100 against two stacks of 300.
+        t.setStacks({100, 300, 300, 0, 0, 0});
+        t.signals.fn = [](const Game&, int seat) { return seat == 2 ? S::SHOVE : S::CALL; };
+        t.dealFirstHandFrom(1); // seat 2 deals: the hero posts 10, seat 1 posts 20, seat 2 shoves
+        t.startHand();
+        ASSERT_TRUE(t.untilHeroTurn());
+        t.heroAct(); // calls, all-in
+        ASSERT_GE(t.framesUntilLogged("DEALING RIVER", 1500), 0);
+        // The hero's flush beats seat 1's straight, which beats seat 2's pair.
+        Game& g = t.game();
+        g.publicCards = {card("Ah"), card("Kh"), card("Qd"), card("Jh"), card("2c")};
+        g.holeCards[0] = {card("3h"), card("4h")};
+        g.holeCards[1] = {card("Tc"), card("9d")};
+        g.holeCards[2] = {card("5s"), card("5d")};
 
-    ASSERT_GE(t.framesUntil([&] { return !t.boardMessage().empty(); }, 600), 0);
-    EXPECT_EQ(t.boardMessage().rfind("You win 300 chips with\n", 0), 0u) << t.boardMessage();
-    const std::string name1 = t.text(t.gc().opponentNames[0]);
-    const int second = t.framesUntil(
-        [&] { return t.boardMessage().rfind(name1 + " wins 400 chip subpot with\n", 0) == 0; },
-        600);
-    // Two seconds on the last winner's chip queue after its chips, and the callback's frame.
-    EXPECT_GE(second, 120);
-    EXPECT_LE(second, 120 + 40);
+        ASSERT_GE(t.framesUntil([&] { return !t.boardMessage().empty(); }, 600), 0);
+        EXPECT_EQ(t.boardMessage().rfind("You win 300 chips with\n", 0), 0u) << t.boardMessage();
+        const std::string name1 = t.text(t.gc().opponentNames[0]);
+        const int second = t.framesUntil(
+            [&] { return t.boardMessage().rfind(name1 + " wins 400 chip subpot with\n", 0) == 0; },
+            600);
+        // Two seconds after the main pot's last chip has landed, and the callback's frame.
+        EXPECT_GE(second, 120);
+        EXPECT_LE(second, 120 + 40);
 
-    ASSERT_TRUE(t.untilHandOver());
-    EXPECT_EQ(Player::chipsInStack, 300);
-    EXPECT_EQ(t.opponent(0).chipsInStack, 400);
-    EXPECT_EQ(t.opponent(1).chipsInStack, 0);
-    // Every chip of the pot went to one layer or the other and vanished on a winner's stack.
-    for (const Ref<Element>& chip : GameBoard::chipsInPot) EXPECT_FALSE(chip);
+        ASSERT_TRUE(t.untilHandOver());
+        EXPECT_EQ(Player::chipsInStack, 300);
+        EXPECT_EQ(t.opponent(0).chipsInStack, 400);
+        EXPECT_EQ(t.opponent(1).chipsInStack, 0);
+        // Every chip of the pot went to one layer or the other and vanished on a winner's stack.
+        for (const Ref<Element>& chip : GameBoard::chipsInPot) EXPECT_FALSE(chip);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
