@@ -262,6 +262,8 @@ void Game::AwardUncontested() {
         view_->SetMessage(message_);
     }
     view_->MoveDealerButton(-1);
+    // The message names the whole pot; the label still shows the earlier streets' part of it.
+    view_->HidePotText();
     view_->AddDelay(next, 0.1);
     view_->AddEndMethod(next, GameStep::EnableTapToStart);
 }

@@ -243,6 +243,29 @@ TEST(GameComponent, WhenAllButOneFoldTheLastTakesThePotWithoutAShowdown) {
     }
 }
 
+TEST(GameComponent, AnUncontestedPotAfterTheFlopTakesThePotLabelDown) {
+    TableFixture t;
+    t.h.prefs().SetInt(TableVisit::PREFS_OPPONENTS, 1);
+    t.open();
+    // The hero deals and calls; seat 3 checks, then shoves on the flop and the hero folds.
+    t.signals.fn = [](const Game& g, int) {
+        return g.determineActionsStage == Game::PRE_FLOP ? S::CALL : S::SHOVE;
+    };
+    t.dealFirstHandFrom(3);
+    t.startHand();
+    ASSERT_TRUE(t.untilHeroTurn());
+    t.heroAct();
+    ASSERT_GE(t.framesUntilLogged("DEALING FLOP"), 0);
+    ASSERT_TRUE(t.untilHeroTurn());
+    ASSERT_EQ(t.text(GameBoard::singleton->potText), "$40");
+    EXPECT_GT(Util::GetAlpha(GameBoard::singleton->potText->element()), 0);
+    t.heroFold();
+    ASSERT_TRUE(t.untilHandOver());
+    EXPECT_EQ(t.boardMessage(), t.text(t.gc().opponentNames[2]) + " takes the 1020 chip pot");
+    // The message names the whole pot; the label's last amount would be out of date.
+    EXPECT_EQ(Util::GetAlpha(GameBoard::singleton->potText->element()), 0);
+}
+
 TEST(GameComponent, LabelsFollowTheChipsWhenTheyLand) {
     TableFixture t;
     t.open();
