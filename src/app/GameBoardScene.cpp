@@ -56,9 +56,12 @@ constexpr Vec2 NEW_HAND_SIZE{180, 58};
 constexpr Vec2 FAST_FORWARD_BUTTON{272, -250};
 constexpr Vec2 ROUND_BUTTON_SIZE{60, 60};
 constexpr Vec2 LEAVE_BUTTON{-276, 436};
-constexpr Vec2 TAP_TO_START_TEXT{0, -150};
-constexpr Vec2 LEAVE_TEXT{0, 0};
-constexpr Vec2 LEAVE_TEXT_SIZE{560, 160};
+// The words of the tap-to-start area and of the end of a visit stand below the result
+// message, between the board's cards and the hero's, where no card lies.
+constexpr float TAP_TO_START_TEXT_Y = -205;
+constexpr Vec2 LEAVE_TEXT{0, -205};
+constexpr Vec2 LEAVE_TEXT_SIZE{560, 80};
+constexpr float LEAVE_FONT = 28;
 // The part of the table below the free space at the top, and the status panel above it.
 constexpr Vec2 MAIN_PANEL{0, -30};
 constexpr Vec2 MAIN_PANEL_SIZE{640, 900};
@@ -152,6 +155,10 @@ void BuildGameBoardScene() {
 
     // Bottom of the canvas: taps anywhere start a hand, unless the overlay above takes them.
     Element* tapToStart = fullScreen("TapToStart", canvas);
+    // The label is the catcher, so it covers the whole screen; its rectangle reaches below the
+    // screen by twice the drop, which puts the centred words that far below the middle.
+    tapToStart->setSizeDelta({0, -2 * TAP_TO_START_TEXT_Y});
+    tapToStart->setAnchoredPosition({0, TAP_TO_START_TEXT_Y});
     addLabel(tapToStart, "Tap to start", BIG_FONT, true);
     Element* overlay = fullScreen("CanvasOverlay", canvas);
     overlay->addComponent<Image>([](Image& i) { i.color = Color{0, 0, 0, 0}; });
@@ -176,7 +183,7 @@ void BuildGameBoardScene() {
     Element* leaveTextElement = Element::create("LeaveTableText", leaveTable);
     leaveTextElement->setSizeDelta(LEAVE_TEXT_SIZE);
     leaveTextElement->setAnchoredPosition(LEAVE_TEXT);
-    Label* leaveText = addLabel(leaveTextElement, "", BIG_FONT, false);
+    Label* leaveText = addLabel(leaveTextElement, "", LEAVE_FONT, false);
     // Below the seats' controls: their buttons stay reachable while a hand blocks the table.
     overlay->setAsFirstSibling();
     tapToStart->setAsFirstSibling();

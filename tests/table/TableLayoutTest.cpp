@@ -3,7 +3,8 @@
 // screen pixels (the world through the window's camera, the labels through their canvas). A bet
 // must read as its own seat's: clear of every card, the face-down ones and those shown at the
 // showdown (the river's bets still lie there then), clear of the other bets and of the other
-// seats' labels, and nearer its own seat than any other.
+// seats' labels, and nearer its own seat than any other. The words at the end of a hand and of
+// a visit keep off the cards too.
 #include "support/GameComponentFixture.h"
 
 #include "platform/core/TextLayout.h"
@@ -228,6 +229,51 @@ TEST_P(TableLayout, EveryBetReadsAsItsOwnSeats) {
     for (int v = 0; v < 5; ++v) t.opponent(v).ShowHand((14 + 1) * 16, (13 + 1) * 16 + 1);
     ASSERT_GE(t.framesUntil([&] { return Autoplay::TableIdle(t.gc()); }, 600), 0);
     checkCards("shown");
+}
+
+TEST_P(TableLayout, TheWordsAtTheEndOfAHandAndOfAVisitStayOffTheCards) {
+    const Shape shape = GetParam();
+    Harness::Options o = TableFixture::options();
+    o.width = shape.width;
+    o.height = shape.height;
+    TableFixture t(o);
+    t.open(0);
+    const View screen(shape.width, shape.height);
+    CardAnimator& cards = *GameBoard::cardAnimator;
+    for (int i = 0; i < CardAnimator::NUM_CARDS; ++i) cards.DealCard0(i, "Ah");
+    for (int v = 0; v < 5; ++v) t.opponent(v).ShowHand((14 + 1) * 16, (13 + 1) * 16 + 1);
+    ASSERT_GE(t.framesUntil([&] { return Autoplay::TableIdle(t.gc()); }, 600), 0);
+    std::vector<Rect> cardRects;
+    for (int i = 0; i < CardAnimator::NUM_CARDS; ++i) {
+        const Element* card = cards.dealtCards2[static_cast<size_t>(i)].get();
+        ASSERT_NE(card, nullptr);
+        cardRects.push_back(screen.picture(*card, CARD_PIXELS));
+    }
+
+    GameBoard::singleton->SetMessage("Maximiliana wins 2500 chip subpot with\nA Pair of Kings\n"
+                                     "Queen Kicker");
+    const Rect message = textRect(t.h.textLayout(), *GameBoard::singleton->message);
+    t.gc().ShowNewHandButton();
+    const Label* tapLabel = t.gc().tapToStart->findComponent<Label>();
+    ASSERT_NE(tapLabel, nullptr);
+    const Rect tap = textRect(t.h.textLayout(), *tapLabel);
+    // Taps anywhere still start the next hand.
+    const Rect catcher = t.gc().tapToStart->worldRect();
+    EXPECT_LE(catcher.yMin(), 0);
+    EXPECT_GE(catcher.yMax(), static_cast<float>(shape.height));
+    t.gc().ShowLeaveTable("You've lost.\nTap anywhere to leave the table.");
+    const Rect leave = textRect(t.h.textLayout(), *t.gc().leaveTableText);
+
+    for (const auto& [what, r] : {std::pair{"result", message}, std::pair{"tap to start", tap},
+                                  std::pair{"leave text", leave}}) {
+        for (size_t i = 0; i < cardRects.size(); ++i)
+            EXPECT_FALSE(overlap(r, cardRects[i]))
+                << "the " << what << " " << str(r) << " on card " << i << " " << str(cardRects[i]);
+        EXPECT_GE(r.xMin(), 0) << what;
+        EXPECT_LE(r.xMax(), static_cast<float>(shape.width)) << what;
+    }
+    EXPECT_FALSE(overlap(message, tap)) << str(message) << " " << str(tap);
+    EXPECT_FALSE(overlap(message, leave)) << str(message) << " " << str(leave);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, TableLayout, ::testing::ValuesIn(SHAPES),
