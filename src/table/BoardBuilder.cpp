@@ -25,11 +25,11 @@ constexpr float SHOWDOWN_MARKER_SCALE = 0.7f;
 // board's side, between the seats' bets and above the board's cards; the top seat's below its
 // stack, to the left of its bet.
 constexpr std::array<Vec3, 5> CARD_PAIRS{{
-    {-2.0f, 1.42f, 0},
+    {-2.0f, 1.56f, 0},
     {-1.4f, 4.35f, 0},
     {-0.3f, 3.85f, 0},
     {1.4f, 4.35f, 0},
-    {2.0f, 1.42f, 0},
+    {2.0f, 1.56f, 0},
 }};
 constexpr float HOLE_CARDS_APART = 0.25f;
 constexpr float SHOWDOWN_CARDS_APART = 0.45f;

@@ -3,8 +3,8 @@
 // screen pixels (the world through the window's camera, the labels through their canvas). A bet
 // must read as its own seat's: clear of every card, the face-down ones and those shown at the
 // showdown (the river's bets still lie there then), clear of the other bets and of the other
-// seats' labels, and nearer its own seat than any other. The words at the end of a hand and of
-// a visit keep off the cards too.
+// seats' labels, and nearer its own seat than any other. At the showdown the opponents' cards
+// keep off the board's, and the words at the end of a hand and of a visit off every card.
 #include "support/GameComponentFixture.h"
 
 #include "platform/core/TextLayout.h"
@@ -231,7 +231,7 @@ TEST_P(TableLayout, EveryBetReadsAsItsOwnSeats) {
     checkCards("shown");
 }
 
-TEST_P(TableLayout, TheWordsAtTheEndOfAHandAndOfAVisitStayOffTheCards) {
+TEST_P(TableLayout, TheShowdownsCardsAndTheWordsAtTheEndStayApart) {
     const Shape shape = GetParam();
     Harness::Options o = TableFixture::options();
     o.width = shape.width;
@@ -240,15 +240,29 @@ TEST_P(TableLayout, TheWordsAtTheEndOfAHandAndOfAVisitStayOffTheCards) {
     t.open(0);
     const View screen(shape.width, shape.height);
     CardAnimator& cards = *GameBoard::cardAnimator;
+    std::vector<Rect> cardRects(CardAnimator::NUM_CARDS);
+    auto measure = [&] {
+        ASSERT_GE(t.framesUntil([&] { return Autoplay::TableIdle(t.gc()); }, 600), 0);
+        for (int i = 0; i < CardAnimator::NUM_CARDS; ++i) {
+            const Element* card = cards.dealtCards2[static_cast<size_t>(i)].get();
+            ASSERT_NE(card, nullptr);
+            const WorldSprite* face = card->findComponent<WorldSprite>();
+            const bool small = face && face->sprite && face->sprite->name.ends_with("_small");
+            cardRects[static_cast<size_t>(i)] =
+                screen.picture(*card, small ? SMALL_CARD_PIXELS : CARD_PIXELS);
+        }
+        // The opponents' cards keep off the board's.
+        for (int i = CardAnimator::FIRST_OPPONENT_CARD; i < CardAnimator::NUM_CARDS; ++i)
+            for (int b = 0; b < 5; ++b) {
+                const Rect& r = cardRects[static_cast<size_t>(i)];
+                EXPECT_FALSE(overlap(r, cardRects[static_cast<size_t>(b)]))
+                    << "card " << i << " " << str(r) << " on board card " << b;
+            }
+    };
     for (int i = 0; i < CardAnimator::NUM_CARDS; ++i) cards.DealCard0(i, "Ah");
+    measure();
     for (int v = 0; v < 5; ++v) t.opponent(v).ShowHand((14 + 1) * 16, (13 + 1) * 16 + 1);
-    ASSERT_GE(t.framesUntil([&] { return Autoplay::TableIdle(t.gc()); }, 600), 0);
-    std::vector<Rect> cardRects;
-    for (int i = 0; i < CardAnimator::NUM_CARDS; ++i) {
-        const Element* card = cards.dealtCards2[static_cast<size_t>(i)].get();
-        ASSERT_NE(card, nullptr);
-        cardRects.push_back(screen.picture(*card, CARD_PIXELS));
-    }
+    measure();
 
     GameBoard::singleton->SetMessage("Maximiliana wins 2500 chip subpot with\nA Pair of Kings\n"
                                      "Queen Kicker");
