@@ -57,6 +57,7 @@ void Opponent::ShowActionMessage(std::string_view message, bool autoFade) {
     setText(actionText.get(), message);
     Util::SetAlpha(actionText.get(), LABEL_ALPHA);
     Util::SetAlpha(blackCircle.get(), CIRCLE_ALPHA);
+    ++messagesShown_;
     if (autoFade && element()->activeInHierarchy()) startRoutine(FadeMessage());
 }
 
@@ -205,9 +206,10 @@ Routine Opponent::DisableOpponent() {
 }
 
 Routine Opponent::FadeMessage() {
+    const int shown = messagesShown_;
     co_await Wait(CustomAnimation::noAnimation ? MESSAGE_SECONDS_INSTANT : MESSAGE_SECONDS);
     ChipAnimator* chips = animator.get();
-    if (!chips) co_return;
+    if (!chips || messagesShown_ != shown) co_return;
     seat_steps::fade(*chips, actionText ? actionText->element() : nullptr, 0, FADE_SECONDS, true);
     seat_steps::fade(*chips, blackCircle.get(), 0, FADE_SECONDS, true);
 }

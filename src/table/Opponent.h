@@ -99,12 +99,18 @@ public:
 
     // Routines (started by the operations above).
     Routine DisableOpponent();
+    // Waits a moment and fades the action text and its disc, unless another message has been
+    // shown since (a seat's next action can come within the moment, as after its blind).
     Routine FadeMessage();
 
 protected:
     void start() override;
     void onEnable() override;
     void onDisable() override;
+
+private:
+    // Counts the action messages shown, so a fade meant for one leaves the next alone.
+    int messagesShown_ = 0;
 };
 
 } // namespace marrowby

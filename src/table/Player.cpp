@@ -111,6 +111,10 @@ void Player::updateFoldDimming(const Game& game) {
 void Player::ShowActionMessage(std::string_view message) {
     setText(actionText.get(), message);
     Util::SetAlpha(actionText.get(), LABEL_ALPHA);
+    ++messagesShown_;
+    // A fade of the message before still queued or under way now holds this one up.
+    if (const std::shared_ptr<CustomAnimation> fade = actionFade_.lock())
+        fade->alpha1 = fade->alpha2 = LABEL_ALPHA;
 }
 
 void Player::SetStack(int numChips) {
@@ -130,13 +134,18 @@ void Player::SetPushChips(int numChips) {
 }
 
 void Player::FadeActionTextImmediately() {
-    if (ChipAnimator* a = animator.get())
-        seat_steps::fade(*a, labelElement(actionText), 0, ACTION_FADE_SECONDS, false);
+    ChipAnimator* a = animator.get();
+    if (!a) return;
+    auto step = std::make_shared<CustomAnimation>(labelElement(actionText), ACTION_FADE_SECONDS);
+    step->alpha2 = 0;
+    actionFade_ = step;
+    a->AddAnimation(std::move(step));
 }
 
 Routine Player::FadeMessage() {
+    const int shown = messagesShown_;
     co_await Wait(CustomAnimation::noAnimation ? MESSAGE_SECONDS_INSTANT : MESSAGE_SECONDS);
-    FadeActionTextImmediately();
+    if (messagesShown_ == shown) FadeActionTextImmediately();
 }
 
 void Player::StartFadeMessage() {

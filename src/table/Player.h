@@ -20,6 +20,7 @@
 #include "platform/core/Routine.h"
 #include "table/ChipStack.h"
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@ namespace marrowby {
 
 class CardAnimator;
 class ChipAnimator;
+class CustomAnimation;
 class Element;
 class Game;
 class Label;
@@ -142,8 +144,10 @@ public:
     void DisableRaise(const std::string& args);
     // The drag hint: once per run, while the hint was never dismissed.
     void AnimateRaiseHelp(const std::string& arg);
+    // Fades the action text now; a message shown before the fade is over stays up.
     void FadeActionTextImmediately();
-    // Waits a moment and fades the action text.
+    // Waits a moment and fades the action text, unless another message has been shown since
+    // (heads-up the hero's turn can come before its blind's message has had its time).
     Routine FadeMessage();
     void StartFadeMessage();
 
@@ -165,6 +169,9 @@ private:
     static void resetRunState();
 
     bool foldDimmed_ = false;
+    // Counts the action messages shown, so a fade meant for one leaves the next alone.
+    int messagesShown_ = 0;
+    std::weak_ptr<CustomAnimation> actionFade_;
     static const bool registered_;
     static ChipList chipsToPush2;
     static std::recursive_mutex chipsToPush2Lock;

@@ -482,6 +482,25 @@ TEST(GameComponent, ThePreferencesSetAnimationAndSoundForEachHand) {
     }
 }
 
+TEST(GameComponent, TheHerosCallStaysReadableWhenItsTurnComesRightAfterItsBlind) {
+    // Heads-up the dealer posts the small blind and speaks first: its turn comes before the
+    // blind's message has had its time (a quarter of a second without animation, two seconds
+    // with it), and the fade meant for "POST" must leave the call amount alone.
+    for (const int animation : {2, 0}) {
+        SCOPED_TRACE(animation == 0 ? "quick" : "no animation");
+        TableFixture t;
+        t.h.prefs().SetInt("prefs_animation", animation);
+        t.h.prefs().SetInt(TableVisit::PREFS_OPPONENTS, 1);
+        t.open();
+        t.dealFirstHandFrom(3);
+        t.startHand();
+        ASSERT_TRUE(t.untilHeroTurn());
+        t.h.runFrames(150);
+        EXPECT_EQ(t.text(t.player().actionText), "CALL $10");
+        EXPECT_FLOAT_EQ(t.player().actionText->color.a, Player::LABEL_ALPHA);
+    }
+}
+
 TEST(GameComponent, ACheckWithNothingStagedSoundsAndCountsAsACall) {
     TableFixture t;
     t.open();
