@@ -200,7 +200,7 @@ Routine Opponent::DisableOpponent() {
     if (!chips) co_return;
     seat_steps::fade(*chips, element(), DISABLED_ALPHA, FADE_SECONDS, true);
     seat_steps::fade(*chips, actionText ? actionText->element() : nullptr, 0, FADE_SECONDS, true);
-    seat_steps::fade(*chips, stackText ? stackText->element() : nullptr, DISABLED_ALPHA,
+    seat_steps::fade(*chips, stackText ? stackText->element() : nullptr, FOLDED_STACK_ALPHA,
                      FADE_SECONDS, true);
     seat_steps::fade(*chips, blackCircle.get(), 0, FADE_SECONDS, true);
 }

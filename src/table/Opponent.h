@@ -60,8 +60,10 @@ public:
     // Alphas the seat returns to at the start of each hand.
     static constexpr float ENABLED_PICTURE_ALPHA = 203.0f / 255.0f;
     static constexpr float ENABLED_STACK_ALPHA = 195.0f / 255.0f;
-    // A folded seat's picture and stack label.
+    // A folded seat's picture, and its stack label: dimmed too, but still readable, since a
+    // folded seat's stack still counts for the rest of the table.
     static constexpr float DISABLED_ALPHA = 0.2f;
+    static constexpr float FOLDED_STACK_ALPHA = 0.55f;
     static constexpr float LABEL_ALPHA = 0.8f;
     static constexpr float CIRCLE_ALPHA = 0.65f;
     static constexpr float FADE_SECONDS = 0.5f;

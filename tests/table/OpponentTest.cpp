@@ -215,7 +215,8 @@ TEST(OpponentFold, TossesTheCardsAndDimsTheSeatASecondLater) {
 
         g.h.runUntil([&] { return seat.animator->animations.empty(); }, 60);
         EXPECT_FLOAT_EQ(SeatFixture::alpha(seat.element()), 0.2f) << c.instant;
-        EXPECT_FLOAT_EQ(SeatFixture::alpha(seat.stackText.get()), 0.2f);
+        // The stack stays readable, dimmed less than the picture.
+        EXPECT_FLOAT_EQ(SeatFixture::alpha(seat.stackText.get()), 0.55f);
         EXPECT_FLOAT_EQ(SeatFixture::alpha(seat.actionText.get()), 0);
         EXPECT_FLOAT_EQ(SeatFixture::alpha(seat.blackCircle.get()), 0);
 
