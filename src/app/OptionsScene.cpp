@@ -17,6 +17,8 @@ namespace marrowby {
 namespace {
 // The pictures are 320 × 120 at twice the density; the rows share the body below the title.
 constexpr float BUTTON_W = 240, BUTTON_H = 90, ROW_TOP = 255, ROW_PITCH = 200;
+// The heading stands clear above its button, the caption clear below it.
+constexpr float HEADING_Y = 78, CAPTION_Y = -72;
 
 struct Option {
     const char* heading;
@@ -65,15 +67,15 @@ void BuildOptionsScene() {
     Element* body = BuildPage("Options");
     float y = ROW_TOP;
     for (const Option& o : OPTIONS) {
-        text(body, std::string(o.heading) + " Heading", toUtf16(o.heading), {0, y + 70}, {400, 36},
-             28);
+        text(body, std::string(o.heading) + " Heading", toUtf16(o.heading), {0, y + HEADING_Y},
+             {400, 36}, 28);
 
         Element* button = Element::create(o.key, body);
         button->setSizeDelta({BUTTON_W, BUTTON_H});
         button->setAnchoredPosition({0, y + 10});
         button->addComponent<Image>([](Image& i) { i.preserveAspect = true; });
         // The caption is the button's only label, so the button writes its state into it.
-        text(button, "Caption", u"", {0, -70}, {560, 40}, 22);
+        text(button, "Caption", u"", {0, CAPTION_Y}, {560, 40}, 22);
         button->addComponent<MultiButton>([&](MultiButton& m) {
             m.paramName = o.key;
             int state = 0;

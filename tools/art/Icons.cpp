@@ -120,12 +120,15 @@ void optionPlate(cairo_t* cr, Rgb accent, const char* label) {
     circle(cr, 62, 60, 40);
     setColor(cr, accent);
     cairo_fill(cr);
+    // The words fill the space between the disc and the border, with a margin on either side
+    // so that they never touch the stroke.
+    constexpr double left = 102 + 14, right = 316 - 4 - 16;
     setColor(cr, pal::uiDark);
-    useFont(cr, Font::SansBold, 30);
+    useFont(cr, Font::SansBold, 28);
     cairo_text_extents_t e;
     cairo_text_extents(cr, label, &e);
-    const double squeeze = std::min(1.0, 200.0 / e.width);
-    centredText(cr, label, 212, 60, squeeze);
+    const double squeeze = std::min(1.0, (right - left) / e.width);
+    centredText(cr, label, (left + right) / 2, 60, squeeze);
 }
 
 void speaker(cairo_t* cr, bool on) {

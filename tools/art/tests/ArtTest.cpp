@@ -168,6 +168,27 @@ TEST(ArtManifest, EveryOptionHasAPicturePerState) {
     }
 }
 
+TEST(Options, EachPlatesWordsKeepClearOfItsBorderAndItsIcon) {
+    // A plate is 320 x 120: a rounded border 4 pixels in, the icon's disc up to x 102. Between
+    // the disc and the words, and between the words and the border, the plate stays white.
+    for (const Picture& p : pictures()) {
+        if (!p.name.starts_with("option_")) continue;
+        SCOPED_TRACE(p.name);
+        const Image img = draw(p.name);
+        int inked = 0;
+        for (int y = 20; y < 100; ++y) {
+            for (int x = 106; x < 112; ++x) inked += img.luminance(x, y) < 0.6f;
+            for (int x = 300; x < 312; ++x) inked += img.luminance(x, y) < 0.6f;
+        }
+        EXPECT_EQ(inked, 0);
+        // The words are there, between the margins.
+        int words = 0;
+        for (int y = 20; y < 100; ++y)
+            for (int x = 112; x < 300; ++x) words += img.luminance(x, y) < 0.3f;
+        EXPECT_GT(words, 200);
+    }
+}
+
 TEST(Cards, HaveTransparentRoundedCornersAndAnOpaqueFace) {
     for (const char* name : {"As", "Td", "Kh", "back"}) {
         const Image img = draw(name);
