@@ -42,13 +42,9 @@ void HandRanking::init() {
         bestCache.reset();
     });
     (void)registered;
-    {
-        // Called whenever the lobby or a table starts; the cache lives for the whole run.
-        const std::lock_guard<std::mutex> lock(bestCacheLock);
-        if (!bestCache) bestCache = std::make_unique<LRU<std::string, int>>(kBestCacheCapacity);
-    }
-    // Builds the lookup tables now rather than in the middle of the first hand.
-    HandRankingTables::get();
+    // Called whenever the lobby or a table starts; the cache lives for the whole run.
+    const std::lock_guard<std::mutex> lock(bestCacheLock);
+    if (!bestCache) bestCache = std::make_unique<LRU<std::string, int>>(kBestCacheCapacity);
 }
 
 std::array<int, 5> HandRanking::sort5Hand(const int* hand) {
@@ -85,13 +81,11 @@ std::vector<std::array<int, 5>> HandRanking::createPermutations(const int* holeC
 }
 
 namespace {
-// Anything but seven real cards, or seven cards before the tables were built. Apart from the
-// flush path so that the flush path needs no stack frame of its own.
+// Anything but seven real cards: some value, read from the tables. Apart from the flush path
+// so that the flush path needs no stack frame of its own.
 [[gnu::noinline]] int evaluate7NotSeven(const int* cards7) {
     const HandRankingTables& t = HandRankingTables::get();
     const uint64_t sum = t.sevenSum(cards7);
-    // Seven real cards after all (the tables were not built yet), or still not: some value,
-    // read from the tables.
     const uint64_t flushBits = HandRankingTables::flushBitsOf(sum);
     if (flushBits != 0) return t.flushValue7(flushBits, cards7);
     return t.seven.lookup(sum);
@@ -99,10 +93,9 @@ namespace {
 } // namespace
 
 int HandRanking::evaluate7Unusual(const int* cards7, uint64_t unusual) {
-    // Seven real cards mean the tables are built (an unbuilt sevenKey counts none).
     if ((unusual & HandRankingTables::NOT_SEVEN_BITS) != 0) [[unlikely]]
         return evaluate7NotSeven(cards7);
-    return HandRankingTables::unchecked().flushValue7(unusual, cards7);
+    return HandRankingTables::get().flushValue7(unusual, cards7);
 }
 
 int HandRanking::findBestHandRank(const int* holeCards, const int* publicCards) {

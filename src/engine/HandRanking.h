@@ -26,8 +26,8 @@ public:
     static constexpr int FOUR_OF_A_KIND = 8 << 20;
     static constexpr int STRAIGHT_FLUSH = 9 << 20;
 
-    // Creates bestCache and builds the evaluation tables; runs before the first
-    // findBestHandRank, and before any worker thread evaluates.
+    // Creates bestCache; runs before the first findBestHandRank, and before any worker thread
+    // evaluates. (The evaluation tables are constants built with the game.)
     static void init();
 
     static std::array<int, 5> sort5Hand(const int* hand);
@@ -64,12 +64,11 @@ private:
 
 // The hot path lives here so that loops over many hands inline it: six loads of cards, seven of
 // keys, six adds, one test, and one perfect-hash lookup indexed straight from the sum. Flushes
-// (about one hand in thirty) and anything but seven real cards, which includes every hand evaluated
-// before the tables are built, go out of line: the loop stays short, and that pays more than the
-// call costs the few. Cards must be seven distinct real cards; anything else yields some value
-// without reading outside the tables.
+// (about one hand in thirty) and anything but seven real cards go out of line: the loop stays
+// short, and that pays more than the call costs the few. Cards must be seven distinct real cards;
+// anything else yields some value without reading outside the tables.
 inline int HandRanking::evaluate7(const int* cards7) {
-    const HandRankingTables& t = HandRankingTables::unchecked();
+    const HandRankingTables& t = HandRankingTables::get();
     const uint64_t sum = t.sevenSum(cards7);
     const uint64_t unusual = HandRankingTables::unusualBitsOf(sum);
     if (unusual == 0) [[likely]]

@@ -1,6 +1,7 @@
 // The plain, obvious hand evaluator: five cards ranked step by step, seven cards as the best
 // of their 21 five-card subsets. It is slow on purpose and kept forever: the fast tables in
-// HandRanking are built from it at start-up and the tests check the fast path against it.
+// HandRanking are built from it when the game is built, and the tests check the fast path
+// against it.
 #pragma once
 
 #include <array>

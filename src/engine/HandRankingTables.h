@@ -1,9 +1,7 @@
-// The lookup tables behind HandRanking's fast evaluation. build() (in the .cpp, apart from the
-// hot lookup in HandRanking.h) fills them from HandRankingReference in about 50 ms; get() runs
-// it once per run (thread-safe) and HandRanking::init() calls get() at start-up. The storage
-// is constant-initialised to zeros, so the hot path reads it without a guard: unbuilt tables
-// look like a hand of no cards, which sends the caller to get(). Read-only once built, so any
-// number of threads may evaluate at once, provided init() (or get()) ran before they start.
+// The lookup tables behind HandRanking's fast evaluation. They are made when the game is built:
+// marrowby-evaltables (tools/evaltables) fills them from HandRankingReference and writes them
+// out as the constant instance below, so they are ready before main() and read-only for
+// good; any number of threads may evaluate at once.
 //
 // Every card entry keeps a 4-bit count per suit in bits 0..15, so that summing the entries of
 // a hand's cards counts its suits and reveals a flush. Above them:
@@ -13,7 +11,7 @@
 //   rank from bit 20 up: the sum of seven weights depends on the rank counts alone and is
 //   itself the hash of the seven-card table, so the hottest path of the game needs no
 //   multiply between the loads, and one test of the sum finds both a flush and a hand that
-//   is not seven real cards (such as any hand before the tables are built).
+//   is not seven real cards.
 // Even repeated or invalid cards keep every counter in range (at most seven cards), and the
 // hash tables read only the bits they index by, so no input can index outside a table.
 #pragma once
@@ -162,18 +160,13 @@ public:
         return flush[(lanes >> (16 * suit)) & 0x1FFF];
     }
 
-    // The tables as they stand: all zeros until get() has run.
-    static const HandRankingTables& unchecked() { return instance; }
-    // Builds the tables on the first call (thread-safe) and returns them.
-    static const HandRankingTables& get();
-
-    constexpr HandRankingTables() = default;
-    HandRankingTables(const HandRankingTables&) = delete;
-    HandRankingTables& operator=(const HandRankingTables&) = delete;
+    // The tables, built with the game.
+    static const HandRankingTables& get() { return instance; }
 
 private:
-    void build();
-    static HandRankingTables instance;
+    // Defined in the source the generator writes; a plain aggregate, so the whole of it is a
+    // constant the compiler lays out, with no code run at start-up.
+    static const HandRankingTables instance;
 };
 
 } // namespace marrowby
