@@ -6,9 +6,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <random>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace marrowby;
 
@@ -38,12 +47,48 @@ const std::vector<int>& sharedHands() {
     return hands;
 }
 
+// Bytes of the largest cache this CPU's first core reads through, from Linux's description of
+// its caches; sysconf's answer comes second, as on some virtual machines it adds up the
+// caches of other cores' clusters, which no single core can use. 0 when neither knows.
+size_t lastLevelCacheBytes() {
+    size_t largest = 0;
+    for (int index = 0; index < 8; ++index) {
+        std::ifstream in("/sys/devices/system/cpu/cpu0/cache/index" + std::to_string(index) +
+                         "/size");
+        std::string text;
+        if (!(in >> text)) break;
+        size_t bytes = std::strtoull(text.c_str(), nullptr, 10);
+        if (text.back() == 'K') bytes <<= 10;
+        if (text.back() == 'M') bytes <<= 20;
+        largest = std::max(largest, bytes);
+    }
+#ifdef _SC_LEVEL3_CACHE_SIZE
+    if (largest == 0) largest = static_cast<size_t>(std::max(0L, sysconf(_SC_LEVEL3_CACHE_SIZE)));
+#endif
+    return largest;
+}
+
+// Enough hands (a power of two) that their card ints fill four times the last-level cache, so
+// nearly every hand is read from main memory; 64 MB of cache is assumed where none is known.
+int64_t streamedHands() {
+    size_t cache = lastLevelCacheBytes();
+    if (cache == 0) cache = size_t{64} << 20;
+    const size_t handBytes = 7 * sizeof(int);
+    return static_cast<int64_t>(std::bit_ceil(4 * cache / handBytes));
+}
+
 // The argument is the number of distinct hands cycled through: 64 Ki hands (1.8 MB of card
-// ints) stay in the last-level cache, 1 Mi hands (28 MB) stream from main memory.
+// ints) stay in the last-level cache; the other size is four times that cache or more (see
+// streamedHands), so the hands stream from main memory and the tables compete with them for
+// the cache. Every hand is read once per pass, so the prefetcher sees one forward stream.
 void BM_Evaluate7Random(benchmark::State& state) {
     const size_t count = static_cast<size_t>(state.range(0));
     const std::vector<int>& all = sharedHands();
-    const std::vector<int> hands(all.begin(), all.begin() + static_cast<ptrdiff_t>(count * 7));
+    // The shared hands repeat as often as needed: a hand's value does not depend on where it is.
+    std::vector<int> hands(count * 7);
+    for (size_t i = 0; i < hands.size(); i += all.size())
+        std::copy_n(all.begin(), std::min(all.size(), hands.size() - i),
+                    hands.begin() + static_cast<ptrdiff_t>(i));
     HandRanking::init();
     for (auto _ : state) {
         int sum = 0;
@@ -53,8 +98,13 @@ void BM_Evaluate7Random(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(count));
+    char label[96];
+    std::snprintf(label, sizeof label, "%.1f MB of hands, %.1f MB last-level cache",
+                  static_cast<double>(hands.size() * sizeof(int)) / (1 << 20),
+                  static_cast<double>(lastLevelCacheBytes()) / (1 << 20));
+    state.SetLabel(label);
 }
-BENCHMARK(BM_Evaluate7Random)->Arg(1 << 16)->Arg(1 << 20);
+BENCHMARK(BM_Evaluate7Random)->Arg(1 << 16)->Arg(streamedHands());
 
 void BM_FindBestHandRankHit(benchmark::State& state) {
     HandRanking::init();
