@@ -9,11 +9,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <vector>
 
 namespace marrowby {
 namespace {
@@ -21,14 +23,18 @@ namespace {
 using test::Offscreen;
 using test::Rgba;
 
-// PNG bytes of a w × h picture whose pixels come from fn(x, y) as RGBA.
-template <class F> Bytes png(int w, int h, F fn) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+// PNG bytes of a w × h picture whose pixels come from fn(x, y) as RGBA; with alpha false the
+// PNG has no alpha channel (RGB, as the table's picture is stored).
+template <class F> Bytes png(int w, int h, F fn, bool alpha = true) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(
+        0, w, h, alpha ? 32 : 24, alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+    const int bytes = alpha ? 4 : 3;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             Rgba c = fn(x, y);
-            auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-            p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b), p[3] = uint8_t(c.a);
+            auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * bytes;
+            p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b);
+            if (alpha) p[3] = uint8_t(c.a);
         }
     // A name of this process's own: ctest runs the tests of this file in parallel processes.
     char name[64];
@@ -40,6 +46,49 @@ template <class F> Bytes png(int w, int h, F fn) {
     Bytes b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove(file);
     return b;
+}
+
+// A w × h picture of pseudo-random pixels, some transparent, some half so.
+Texture noise(int w, int h, uint32_t seed) {
+    std::mt19937 rng(seed);
+    Texture t;
+    t.width = w;
+    t.height = h;
+    for (int i = 0; i < w * h; ++i) {
+        const uint32_t v = rng();
+        const int alphas[] = {0, 255, 255, int(v >> 24)};
+        t.rgba.insert(t.rgba.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16),
+                                     uint8_t(alphas[(v >> 12) & 3])});
+    }
+    return t;
+}
+
+Rgba pixel(const Texture& t, size_t i) {
+    return Rgba{t.rgba[4 * i], t.rgba[4 * i + 1], t.rgba[4 * i + 2], t.rgba[4 * i + 3]};
+}
+
+// The obvious area average: each output pixel integrates the source over the rectangle it
+// covers, in doubles, colour weighted by alpha.
+std::vector<double> areaAverage(const Texture& src, int w, int h) {
+    const double sx = double(src.width) / w, sy = double(src.height) / h;
+    std::vector<double> out;
+    for (int oy = 0; oy < h; ++oy)
+        for (int ox = 0; ox < w; ++ox) {
+            double sum[4] = {0, 0, 0, 0};
+            for (int y = 0; y < src.height; ++y)
+                for (int x = 0; x < src.width; ++x) {
+                    const double cover = std::max(0.0, std::min(x + 1.0, (ox + 1) * sx) -
+                                                           std::max(x * 1.0, ox * sx)) *
+                                         std::max(0.0, std::min(y + 1.0, (oy + 1) * sy) -
+                                                           std::max(y * 1.0, oy * sy));
+                    const uint8_t* p = &src.rgba[(size_t(y) * src.width + x) * 4];
+                    for (int c = 0; c < 3; ++c) sum[c] += cover * p[3] * p[c];
+                    sum[3] += cover * p[3];
+                }
+            for (int c = 0; c < 3; ++c) out.push_back(sum[3] > 0 ? sum[c] / sum[3] : 0);
+            out.push_back(sum[3] / (sx * sy));
+        }
+    return out;
 }
 
 TEST(SdlImages, DecodesPngBytesIntoStraightAlphaPixels) {
@@ -81,6 +130,71 @@ TEST(SdlImages, ShrinkingAveragesWithoutDarkeningTransparentEdges) {
     EXPECT_EQ(r2.rgba[3], 255);
     EXPECT_EQ(r2.rgba[7], 255);
     EXPECT_EQ(r2.rgba[6], 255);
+}
+
+TEST(SdlImages, ShrinkingMatchesTheAreaAverageAtEveryRatio) {
+    const Texture src = noise(37, 23, 7);
+    const struct {
+        int w, h;
+    } sizes[] = {{36, 22}, {19, 12}, {16, 10}, {10, 23}, {37, 5}, {3, 2}, {1, 1}};
+    for (const auto& size : sizes) {
+        const Texture s = SdlImages::shrink(src, size.w, size.h);
+        ASSERT_EQ(s.rgba.size(), size_t(size.w) * size.h * 4);
+        const std::vector<double> want = areaAverage(src, size.w, size.h);
+        for (size_t i = 0; i < want.size(); ++i) {
+            // Colour under alpha that rounds to nothing is invisible and may be anything.
+            if (i % 4 != 3 && s.rgba[i | 3] == 0) continue;
+            ASSERT_NEAR(s.rgba[i], want[i], 1.0)
+                << size.w << " x " << size.h << ", pixel " << i / 4 << ", channel " << i % 4;
+        }
+    }
+}
+
+TEST(SdlImages, ShrinkingKeepsAFlatColourExactly) {
+    Texture flat;
+    flat.width = 29;
+    flat.height = 31;
+    for (int i = 0; i < 29 * 31; ++i) flat.rgba.insert(flat.rgba.end(), {201, 13, 77, 255});
+    for (const int w : {28, 17, 11, 7, 3}) {
+        const Texture s = SdlImages::shrink(flat, w, w + 1);
+        for (size_t i = 0; i < s.rgba.size() / 4; ++i)
+            ASSERT_EQ(pixel(s, i).str(), (Rgba{201, 13, 77, 255}).str()) << w;
+    }
+}
+
+TEST(SdlImages, PixelsThatDoNotMatchTheSizeShrinkToNothing) {
+    Texture t = noise(8, 8, 1);
+    t.height = 9; // one row more than there are pixels
+    const Texture s = SdlImages::shrink(t, 4, 4);
+    EXPECT_TRUE(s.rgba.empty());
+}
+
+TEST(SdlImages, DecodingShrunkEqualsDecodingThenShrinking) {
+    // RGB pictures are read as they are, without a full-size RGBA copy: they must come out
+    // opaque and in the same colours as an RGBA picture of the same pixels.
+    auto colour = [](int x, int y) { return Rgba{x * 9, y * 11, (x * y) % 256, 255}; };
+    for (const bool alpha : {true, false}) {
+        const Bytes b = png(27, 18, colour, alpha);
+        Texture full, shrunk;
+        std::string error;
+        int fullWidth = 0, fullHeight = 0;
+        ASSERT_TRUE(SdlImages::decode(b.data(), b.size(), full, error)) << error;
+        ASSERT_EQ(full.rgba.size(), 27u * 18 * 4);
+        EXPECT_EQ(pixel(full, 27 + 3).str(), colour(3, 1).str()) << "alpha " << alpha;
+        ASSERT_TRUE(
+            SdlImages::decodeShrunk(b.data(), b.size(), 0.4f, shrunk, fullWidth, fullHeight, error))
+            << error;
+        EXPECT_EQ(fullWidth, 27);
+        EXPECT_EQ(fullHeight, 18);
+        EXPECT_EQ(shrunk.width, 11);
+        EXPECT_EQ(shrunk.height, 7);
+        EXPECT_EQ(shrunk.rgba, SdlImages::shrink(full, 11, 7).rgba) << "alpha " << alpha;
+
+        // Scale 1 (or more) leaves the picture as it is.
+        ASSERT_TRUE(
+            SdlImages::decodeShrunk(b.data(), b.size(), 1, shrunk, fullWidth, fullHeight, error));
+        EXPECT_EQ(shrunk.rgba, full.rgba);
+    }
 }
 
 TEST(SdlImages, PicturesShrinkToTheWindowButKeepTheirSizeInTheWorld) {

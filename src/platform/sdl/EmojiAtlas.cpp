@@ -177,23 +177,20 @@ std::shared_ptr<Texture> EmojiAtlas::page(int number) {
     }
     auto tex = std::make_shared<Texture>();
     std::string error;
-    if (!SdlImages::decode(bytes->data(), bytes->size(), *tex, error)) {
+    int fullWidth = 0, fullHeight = 0;
+    if (!SdlImages::decodeShrunk(bytes->data(), bytes->size(), scale_, *tex, fullWidth, fullHeight,
+                                 error)) {
         Log::line("EMOJI ATLAS PAGE NOT READABLE: " + p.name + " (" + error + ")");
         return nullptr;
     }
-    if (tex->width != p.width || tex->height != p.height) {
+    if (fullWidth != p.width || fullHeight != p.height) {
         // The rectangles would point at the wrong pixels: better nothing than wrong pictures.
-        Log::line("EMOJI ATLAS PAGE NOT READABLE: " + p.name + " (" + std::to_string(tex->width) +
-                  " x " + std::to_string(tex->height) + ", the index says " +
+        Log::line("EMOJI ATLAS PAGE NOT READABLE: " + p.name + " (" + std::to_string(fullWidth) +
+                  " x " + std::to_string(fullHeight) + ", the index says " +
                   std::to_string(p.width) + " x " + std::to_string(p.height) + ")");
         return nullptr;
     }
     tex->name = p.name;
-    if (scale_ < 1) {
-        const int w = std::max(1, static_cast<int>(std::lround(tex->width * scale_)));
-        const int h = std::max(1, static_cast<int>(std::lround(tex->height * scale_)));
-        if (w < tex->width || h < tex->height) *tex = SdlImages::shrink(*tex, w, h);
-    }
     if (textures_) {
         if (SDL_Texture* t = textures_->upload(tex->rgba.data(), tex->width, tex->height)) {
             textures_->adopt(tex, t);

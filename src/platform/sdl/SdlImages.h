@@ -45,8 +45,14 @@ public:
     // Decodes image bytes (PNG or any format SDL2_image reads) into straight-alpha RGBA; false
     // with the reason in error when they do not decode.
     static bool decode(const uint8_t* bytes, size_t size, Texture& out, std::string& error);
+    // The same, shrunk in one step to scale × the picture's size (rounded, at least a pixel,
+    // never enlarged) straight from the decoder's pixels, so no full-size copy of them is made;
+    // fullWidth and fullHeight get the picture's own size.
+    static bool decodeShrunk(const uint8_t* bytes, size_t size, float scale, Texture& out,
+                             int& fullWidth, int& fullHeight, std::string& error);
     // An area-averaged copy at width × height, computed on premultiplied colour so that
-    // transparent edges do not darken.
+    // transparent edges do not darken. Integer arithmetic, one output row at a time: besides
+    // the result it needs a few rows' worth of memory, whatever the picture's size.
     static Texture shrink(const Texture& source, int width, int height);
 
 private:
