@@ -159,8 +159,14 @@ std::string HandRanking::KickerString(int rank1, int rank2) {
     for (int pos = 4; pos >= 0; --pos) {
         const int field1 = (rank1 >> (4 * pos)) & 15;
         const int field2 = (rank2 >> (4 * pos)) & 15;
-        if (field1 != field2)
-            return "\n" + Deck::longNameFromRank(std::max(field1, field2)) + " Kicker";
+        if (field1 != field2) {
+            // Appended rather than "\n" + name: GCC 12 at -O3 takes a literal prefixed to a
+            // temporary string for an overlapping copy (a false -Wrestrict).
+            std::string line = "\n";
+            line += Deck::longNameFromRank(std::max(field1, field2));
+            line += " Kicker";
+            return line;
+        }
     }
     return "";
 }
