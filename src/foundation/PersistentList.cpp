@@ -21,6 +21,9 @@ std::vector<std::string> PersistentList::ReturnList(std::string_view keyName) {
         const int n = m.read4Bytes();
         if (n < 0) throw MessageError("negative count");
         std::vector<std::string> list;
+        // No reserve(n): the count comes from the file, and a damaged one must end in a
+        // MessageError at the first missing string, not in an allocation of its size.
+        // NOLINTNEXTLINE(performance-inefficient-vector-operation)
         for (int i = 0; i < n; ++i) list.push_back(m.readString());
         return list;
     } catch (const MessageError& e) {

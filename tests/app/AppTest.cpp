@@ -155,6 +155,8 @@ TEST_F(AppTest, BadArgumentsGiveOneLineAndExitTwoBeforeAnythingIsDrawn) {
 
 TEST(AppOptions, ScreenshotOptionsAreReadInEitherSpelling) {
     std::string error;
+    // "360×640" is split where its escape ends, which looks like a missing comma.
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
     const std::vector<std::string> args = {"--screenshot=a.png",
                                            "--scene",
                                            "GameBoard",
@@ -167,6 +169,7 @@ TEST(AppOptions, ScreenshotOptionsAreReadInEitherSpelling) {
                                            "--seed=-7",
                                            "--table",
                                            "4"};
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     const auto o = App::Parse(args, error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->mode, App::Mode::Screenshot);

@@ -311,8 +311,11 @@ TEST(ActivateOnAwake, ShowsItsTargetWhenCreated) {
 }
 
 TEST(DisableIfNotApp, KeepsItsElementOnlyInTheNamedApp) {
-    for (auto [required, kept] :
+    for (const auto& [id, keeps] :
          {std::pair{"org.marrowby.holdem", true}, std::pair{"org.marrowby.tournament", false}}) {
+        // Plain copies: clang before 16 cannot capture a structured binding in a lambda.
+        const char* required = id;
+        const bool kept = keeps;
         Harness h;
         Element* banner = Element::create("banner");
         banner->addComponent<DisableIfNotApp>(

@@ -400,7 +400,7 @@ void paintBack(cairo_t* cr, double k) {
 void paintCardShadow(cairo_t* cr, double k) {
     const double m = SHADOW_MARGIN * k;
     roundedRect(cr, m, m, CARD_W * k, CARD_H * k, CARD_R * k);
-    softShadow(cr, 0, 3 * k, static_cast<int>(6 * k + 0.5), 0.85);
+    softShadow(cr, 0, 3 * k, static_cast<int>(std::lround(6 * k)), 0.85);
 }
 
 } // namespace

@@ -143,7 +143,7 @@ void hairBack(cairo_t* cr, const Person& p) {
         cairo_line_to(cr, 128 + w + 20, HEAD_Y + 120);
         for (int i = 3; i >= 0; --i) {
             cairo_curve_to(cr, 128 + w + 2, HEAD_Y + i * 30 + 15, 128 + w + 26, HEAD_Y + i * 30,
-                           128 + w + 6, HEAD_Y + i * 30 - 20 + (i == 0 ? 0 : 0));
+                           128 + w + 6, HEAD_Y + i * 30 - 20);
         }
         cairo_curve_to(cr, 128 + w, top - 30, 128 - w, top - 30, 128 - w - 6, HEAD_Y - 20);
         fillWithOutline(cr, p.hair);

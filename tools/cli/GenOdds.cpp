@@ -87,6 +87,7 @@ int genOddsCommand(CliArgs args, CliIo& io) {
     // Made here: a generator made on a worker would ask the shared seed source.
     std::vector<CryptoUtil> generators(static_cast<size_t>(threads));
     std::vector<std::thread> pool;
+    pool.reserve(static_cast<size_t>(threads));
     for (int t = 0; t < threads; ++t) {
         pool.emplace_back([&, t] {
             CryptoUtil& random = generators[static_cast<size_t>(t)];

@@ -87,6 +87,7 @@ bool buildAtlas(const std::vector<GlyphEntry>& entries, const EmojiFont* font,
                        : font                  ? font->cellHeight()
                                                : FALLBACK_HEIGHT;
     std::vector<const GlyphEntry*> order;
+    order.reserve(entries.size());
     for (const GlyphEntry& e : entries) order.push_back(&e);
     std::stable_sort(order.begin(), order.end(), [](const GlyphEntry* a, const GlyphEntry* b) {
         return a->codePoint < b->codePoint;

@@ -4,6 +4,7 @@
 // from the same seed is the same to the last bit.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -46,7 +47,7 @@ private:
 };
 
 inline int samplesFor(double seconds) {
-    return static_cast<int>(seconds * SAMPLE_RATE + 0.5);
+    return static_cast<int>(std::lround(seconds * SAMPLE_RATE));
 }
 
 // Adds a decaying sine (one resonance of a struck object) starting at `start` seconds.

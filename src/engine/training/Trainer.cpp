@@ -139,6 +139,7 @@ GenerationReport Trainer::step(TrainerState& state) {
     // The shipped form of the present survivors, scored on the same deals for the progress line.
     singles.push_back(best(state));
     std::vector<const PopulationNN*> members;
+    members.reserve(singles.size());
     for (const PopulationNN& p : singles) members.push_back(&p);
 
     GenerationReport report;

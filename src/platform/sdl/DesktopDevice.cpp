@@ -28,7 +28,7 @@ std::string freshId() {
 }
 } // namespace
 
-DesktopDevice::DesktopDevice(std::filesystem::path dataFolder, std::string packageId,
+DesktopDevice::DesktopDevice(const std::filesystem::path& dataFolder, std::string packageId,
                              std::string version, bool debugBuild)
     : package_(std::move(packageId)), version_(std::move(version)), debug_(debugBuild) {
     const auto file = dataFolder / ID_FILE;

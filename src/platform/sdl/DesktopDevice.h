@@ -14,8 +14,8 @@ class DesktopDevice : public Device {
 public:
     static constexpr const char* ID_FILE = "device_id";
 
-    DesktopDevice(std::filesystem::path dataFolder, std::string packageId, std::string version,
-                  bool debugBuild);
+    DesktopDevice(const std::filesystem::path& dataFolder, std::string packageId,
+                  std::string version, bool debugBuild);
 
     std::string deviceId() const override { return id_; }
     std::string packageId() const override { return package_; }
