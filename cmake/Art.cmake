@@ -74,8 +74,9 @@ file(GLOB generator_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/art/tests/
      ${CMAKE_SOURCE_DIR}/tools/sound/tests/*.cpp)
 if(generator_tests)
     add_executable(test_generators ${generator_tests})
+    # marrowby_ui for the names of the pictures the game loads.
     target_link_libraries(test_generators PRIVATE marrowby_art_draw marrowby_sound_synth
-                          GTest::gtest GTest::gtest_main)
+                          marrowby_ui GTest::gtest GTest::gtest_main)
     marrowby_warnings(test_generators)
     marrowby_test_options(test_generators)
     gtest_discover_tests(test_generators DISCOVERY_TIMEOUT 60)

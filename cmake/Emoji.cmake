@@ -20,8 +20,8 @@ file(GLOB emoji_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/emoji/*.cpp)
 list(FILTER emoji_sources EXCLUDE REGEX "/main\\.cpp$")
 add_library(marrowby_emoji_build STATIC ${emoji_sources})
 target_include_directories(marrowby_emoji_build PUBLIC ${CMAKE_SOURCE_DIR}/tools)
-# marrowby_platform for the index format the game reads.
-target_link_libraries(marrowby_emoji_build PUBLIC marrowby_art_draw marrowby_platform
+# marrowby_platform_sdl for the index format the game reads (EmojiAtlas).
+target_link_libraries(marrowby_emoji_build PUBLIC marrowby_art_draw marrowby_platform_sdl
                       PkgConfig::CAIRO Freetype::Freetype)
 marrowby_warnings(marrowby_emoji_build)
 
@@ -68,10 +68,11 @@ endif()
 if(emoji_tests)
     add_executable(test_emoji ${emoji_tests})
     target_include_directories(test_emoji PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_link_libraries(test_emoji PRIVATE marrowby_emoji_build GTest::gtest GTest::gtest_main)
+    target_link_libraries(test_emoji PRIVATE marrowby_emoji_build marrowby_platform_headless
+                          PkgConfig::SDL2 GTest::gtest GTest::gtest_main)
     target_compile_definitions(test_emoji PRIVATE MARROWBY_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                MARROWBY_EMOJI_FONT="${MARROWBY_EMOJI_FONT}")
     marrowby_warnings(test_emoji)
-    marrowby_test_options(test_emoji)
+    marrowby_test_options(test_emoji PCH_GROUP sdl)
     gtest_discover_tests(test_emoji DISCOVERY_TIMEOUT 60)
 endif()

@@ -1,10 +1,5 @@
-# The windowed backend: SDL2 for the window, rendering, input and events, SDL2_image for
-# pictures and PNG screenshots, SDL2_mixer for sound. Its sources live in src/platform/sdl/ and
-# are part of marrowby_platform already; this file brings in the libraries they need and the
-# demo that shows them working.
-
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_mixer)
-target_link_libraries(marrowby_platform PUBLIC PkgConfig::SDL2)
+# The demo of the windowed backend (marrowby_platform_sdl: SDL2 for the window, rendering, input
+# and events, SDL2_image for pictures and PNG screenshots, SDL2_mixer for sound).
 
 # Where the art and sound generators write the game's pictures and clips.
 if(NOT DEFINED MARROWBY_GENERATED_ASSETS_DIR)
@@ -18,7 +13,7 @@ if(demo_sources)
     target_include_directories(marrowby-demo PRIVATE ${CMAKE_SOURCE_DIR}/tools)
     # The demo shows the platform alone, so it links nothing above it but the foundation's
     # argument parser, which every program reads its command line with.
-    target_link_libraries(marrowby-demo PRIVATE marrowby_platform marrowby_foundation)
+    target_link_libraries(marrowby-demo PRIVATE marrowby_platform_sdl marrowby_foundation)
     target_compile_definitions(marrowby-demo PRIVATE
                                MARROWBY_DEMO_ASSETS_DIR="${MARROWBY_GENERATED_ASSETS_DIR}")
     marrowby_warnings(marrowby-demo)
