@@ -4,12 +4,12 @@
 // core.
 //
 //   bench_selfplay
-#include "engine/training/SelfPlay.h"
+#include "train/SelfPlay.h"
 #include "engine/HandRanking.h"
 #include "engine/Statistics.h"
-#include "engine/training/Baselines.h"
-#include "engine/training/Evolution.h"
 #include "platform/core/Resources.h"
+#include "train/Baselines.h"
+#include "train/Evolution.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,6 +3,7 @@
 #include "app/Autoplay.h"
 #include "app/GameBoardScene.h"
 #include "app/Scenes.h"
+#include "app/TerminalHand.h"
 #include "foundation/Util.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Component.h"

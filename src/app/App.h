@@ -15,7 +15,7 @@
 #pragma once
 
 #include "app/AppArgs.h"
-#include "engine/CliCommands.h"
+#include "foundation/CliIo.h"
 #include "platform/core/DataFolder.h"
 
 #include <cstdint>

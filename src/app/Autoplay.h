@@ -9,7 +9,7 @@
 // reaches the user's bankroll or statistics.
 #pragma once
 
-#include "engine/CliCommands.h"
+#include "foundation/CliIo.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -292,4 +292,23 @@ std::array<double, 2> HandRunner::signalsFor(const Game& g, int seat) {
     return {1.0, -1.0};
 }
 
+std::string HandRunner::seatChips() {
+    std::string line;
+    for (int s = 0; s < Game::MAX_PLAYERS; ++s) {
+        if (s > 0) line += ", ";
+        line += view_.seatName(s);
+        line += ' ';
+        line += std::to_string(view_.chips[s]);
+        if (game_ && game_->playerGone[s]) line += " (left)";
+    }
+    return line;
+}
+
+RandomTable::RandomTable(int64_t seed) {
+    for (int s = 0; s < Game::MAX_PLAYERS; ++s) {
+        players_[s] = std::make_unique<RandomPlayer>(CryptoUtil::hash64(seed * 7 + s + 1));
+        seats_[s] = players_[s].get();
+    }
+}
+
 } // namespace marrowby

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -166,6 +167,8 @@ public:
     const HandResult& lastResult() const { return result_; }
     int handsPlayed() const { return result_.hand; }
     int tablesSeated() const { return tables_; }
+    // Each seat's name and chips, "(left)" after a seat that has left: "You 205, Seat 1 190, ...".
+    std::string seatChips();
 
 private:
     std::array<double, 2> signalsFor(const Game& game, int seat) override;
@@ -181,6 +184,18 @@ private:
     HandResult result_;
     int tables_ = 0;
     bool needsTable_ = true;
+};
+
+// Six RandomPlayers for a HandRunner's seats, each with its own stream derived from one seed:
+// the table of the game's terminal hand and of marrowby-cli's play.
+class RandomTable {
+public:
+    explicit RandomTable(int64_t seed);
+    const std::array<BotPlayer*, Game::MAX_PLAYERS>& seats() const { return seats_; }
+
+private:
+    std::array<std::unique_ptr<RandomPlayer>, Game::MAX_PLAYERS> players_;
+    std::array<BotPlayer*, Game::MAX_PLAYERS> seats_{};
 };
 
 } // namespace marrowby

@@ -4,28 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 using namespace marrowby;
 
 namespace {
-
-struct RandomTable {
-    std::array<std::unique_ptr<RandomPlayer>, 6> bots;
-    std::array<BotPlayer*, 6> players{};
-    explicit RandomTable(int64_t seed) {
-        for (int s = 0; s < 6; ++s) {
-            bots[s] = std::make_unique<RandomPlayer>(seed * 10 + s);
-            players[s] = bots[s].get();
-        }
-    }
-};
 
 std::vector<std::array<int, 6>> play(int64_t seed, int hands) {
     RandomTable table(seed);
     HandRunnerConfig config;
     config.seed = seed;
-    HandRunner runner(config, table.players);
+    HandRunner runner(config, table.seats());
     std::vector<std::array<int, 6>> stacks;
     for (int h = 0; h < hands; ++h) stacks.push_back(runner.playHand().stacksAfter);
     return stacks;
@@ -42,7 +29,7 @@ TEST(HandRunner, SeatsAFreshTableWhenTheVisitEnds) {
     RandomTable table(3);
     HandRunnerConfig config;
     config.stacks = {200, 100, 100, 100, 100, 100};
-    HandRunner runner(config, table.players);
+    HandRunner runner(config, table.seats());
     int visitsEnded = 0;
     bool nextIsFresh = false;
     for (int h = 0; h < 500; ++h) {
@@ -70,7 +57,7 @@ TEST(HandRunner, SeatViewsAgreeWithTheRulesAfterEveryHand) {
     config.seed = 11;
     config.minStackUnits = 2;
     config.maxStackUnits = 80;
-    HandRunner runner(config, table.players);
+    HandRunner runner(config, table.seats());
     for (int h = 0; h < 300; ++h) {
         const HandResult& r = runner.playHand();
         ASSERT_TRUE(r.finished);

@@ -5,7 +5,7 @@
 // the heads-up option, blind increases and the stack rounding at a hand's start.
 #include "support/GameComponentFixture.h"
 
-#include "engine/CliCommands.h"
+#include "engine/Deck.h"
 #include "engine/HandRanking.h"
 #include "engine/PlayerStats.h"
 #include "foundation/Util.h"
@@ -28,7 +28,7 @@ using S = ScriptedSignals;
 
 // Card codes by name.
 int card(std::string_view name) {
-    return *parseCardName(name);
+    return Deck::encodeCard(name);
 }
 
 // The frames (counted from now) on which each occurrence of fragment is logged, and the frame

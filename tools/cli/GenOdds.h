@@ -6,7 +6,7 @@
 // only on the seed and the trial count, never on the number of threads.
 #pragma once
 
-#include "engine/CliCommands.h"
+#include "cli/CliCommands.h"
 
 namespace marrowby {
 

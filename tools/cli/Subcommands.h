@@ -1,7 +1,7 @@
 // The subcommands of marrowby-cli. Each tool adds its line to the table in Subcommands.cpp.
 #pragma once
 
-#include "engine/CliCommands.h"
+#include "cli/CliCommands.h"
 
 #include <span>
 

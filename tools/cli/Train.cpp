@@ -2,7 +2,7 @@
 // lines are pushed to the terminal as they are written, since a run takes many minutes.
 #include "Train.h"
 
-#include "engine/training/TrainCommands.h"
+#include "train/TrainCommands.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // The subcommand lines of marrowby-cli train and strength.
 #pragma once
 
-#include "engine/CliCommands.h"
+#include "cli/CliCommands.h"
 
 namespace marrowby {
 

@@ -1,5 +1,5 @@
 // marrowby-cli's commands: what they print, and the one-line errors with exit status 2.
-#include "engine/CliCommands.h"
+#include "cli/CliCommands.h"
 #include "engine/HandRanking.h"
 
 #include <gtest/gtest.h>
@@ -135,15 +135,4 @@ TEST(CliCommands, PlaySummarisesTheHands) {
     EXPECT_NE(r.out.find("chips per seat: You "), std::string::npos);
     EXPECT_NE(r.out.find("chips conserved: yes\n"), std::string::npos);
     EXPECT_EQ(run({"play", "--hands", "300", "--seed", "9"}).out, r.out) << "seeded, so repeatable";
-}
-
-TEST(CliCommands, TerminalHandPrintsOneHandWithEveryHoleCard) {
-    std::string out, err;
-    CliIo io{[&](std::string_view t) { out += t; }, [&](std::string_view t) { err += t; }};
-    EXPECT_EQ(playTerminalHand(4, io), 0);
-    EXPECT_TRUE(out.starts_with("Marrowby Hold'em, seed 4\n=== Hand 1 "));
-    EXPECT_EQ(out.find("=== Hand 2"), std::string::npos);
-    for (const char* seat : {"You are dealt ", "Seat 1 is dealt ", "Seat 5 is dealt "})
-        EXPECT_NE(out.find(seat), std::string::npos) << seat;
-    EXPECT_EQ(err, "");
 }

@@ -1,7 +1,5 @@
-#include "engine/CliCommands.h"
+#include "cli/CliCommands.h"
 
-#include "engine/BotPlayers.h"
-#include "engine/CryptoUtil.h"
 #include "engine/Deck.h"
 #include "engine/HandRanking.h"
 #include "engine/HandRunner.h"
@@ -42,33 +40,6 @@ std::optional<std::vector<int>> readHand(std::span<const std::string> args, std:
         return std::nullopt;
     }
     return hand;
-}
-
-std::string seatLine(HandRunner& runner) {
-    std::string line;
-    for (int s = 0; s < Game::MAX_PLAYERS; ++s) {
-        if (s > 0) line += ", ";
-        line += runner.view().seatName(s);
-        line += ' ';
-        line += std::to_string(runner.view().chips[s]);
-        if (runner.game().playerGone[s]) line += " (left)";
-    }
-    return line;
-}
-
-// Six random players, each with its own stream derived from the seed.
-std::array<std::unique_ptr<RandomPlayer>, Game::MAX_PLAYERS> randomPlayers(int64_t seed) {
-    std::array<std::unique_ptr<RandomPlayer>, Game::MAX_PLAYERS> players;
-    for (int s = 0; s < Game::MAX_PLAYERS; ++s)
-        players[s] = std::make_unique<RandomPlayer>(CryptoUtil::hash64(seed * 7 + s + 1));
-    return players;
-}
-
-std::array<BotPlayer*, Game::MAX_PLAYERS>
-pointers(const std::array<std::unique_ptr<RandomPlayer>, Game::MAX_PLAYERS>& players) {
-    std::array<BotPlayer*, Game::MAX_PLAYERS> out{};
-    for (int s = 0; s < Game::MAX_PLAYERS; ++s) out[s] = players[s].get();
-    return out;
 }
 
 constexpr CliSubcommand kEngineCommands[] = {
@@ -197,11 +168,11 @@ int playCommand(CliArgs args, CliIo& io) {
     p.number("--hands", hands, 1, 100'000'000).number("--seed", seed).flag("--verbose", verbose);
     if (const auto stop = p.read(args, io.out, io.err)) return *stop;
 
-    auto players = randomPlayers(seed);
+    const RandomTable players(seed);
     HandRunnerConfig config;
     config.seed = seed;
     config.recordMessages = false;
-    HandRunner runner(config, pointers(players));
+    HandRunner runner(config, players.seats());
     if (verbose) {
         runner.setPrinter([&io](std::string_view line) { io.out(std::string(line) + "\n"); });
     }
@@ -214,25 +185,11 @@ int playCommand(CliArgs args, CliIo& io) {
     }
     std::string text = "hands played: " + std::to_string(runner.handsPlayed()) + "\n";
     text += "tables seated: " + std::to_string(runner.tablesSeated()) + "\n";
-    text += "chips per seat: " + seatLine(runner) + "\n";
+    text += "chips per seat: " + runner.seatChips() + "\n";
     text += std::string("chips conserved: ") + (conserved ? "yes" : "no") + "\n";
     if (brokenHands > 0) text += "hands that did not finish: " + std::to_string(brokenHands) + "\n";
     io.out(text);
     return conserved && brokenHands == 0 ? 0 : 1;
-}
-
-int playTerminalHand(std::optional<int64_t> seed, CliIo& io) {
-    if (!seed) seed = CryptoUtil().nextRandom;
-
-    auto players = randomPlayers(*seed);
-    HandRunnerConfig config;
-    config.seed = *seed;
-    HandRunner runner(config, pointers(players));
-    runner.setPrinter([&io](std::string_view line) { io.out(std::string(line) + "\n"); });
-    io.out("Marrowby Hold'em, seed " + std::to_string(*seed) + "\n");
-    const HandResult& r = runner.playHand();
-    io.out("After the hand: " + seatLine(runner) + "\n");
-    return r.finished ? 0 : 1;
 }
 
 } // namespace marrowby

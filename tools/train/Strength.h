@@ -7,8 +7,8 @@
 #pragma once
 
 #include "engine/PopulationNN.h"
-#include "engine/training/Baselines.h"
-#include "engine/training/SelfPlay.h"
+#include "train/Baselines.h"
+#include "train/SelfPlay.h"
 
 #include <cstdint>
 #include <span>

@@ -1,13 +1,13 @@
-#include "engine/training/TrainCommands.h"
+#include "train/TrainCommands.h"
 
 #include "engine/Game.h"
 #include "engine/HandRanking.h"
 #include "engine/PopulationNN.h"
 #include "engine/Statistics.h"
-#include "engine/training/Strength.h"
-#include "engine/training/Trainer.h"
 #include "foundation/FileUtil0.h"
 #include "platform/core/Resources.h"
+#include "train/Strength.h"
+#include "train/Trainer.h"
 
 #include <chrono>
 #include <cstdio>

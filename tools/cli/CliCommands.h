@@ -1,7 +1,7 @@
-// The engine's command-line commands as plain functions: parse the arguments (with the shared
-// ArgParser: "--opt value" or "--opt=value", "--help" anywhere), write text, return an exit
-// status (0 done, 2 bad arguments, after one line on the error stream). tools/cli/ only lists them
-// in its subcommand table and wires them to stdout and stderr, so tests call them directly.
+// marrowby-cli's plumbing and the engine's commands as plain functions: parse the arguments (with
+// the shared ArgParser: "--opt value" or "--opt=value", "--help" anywhere), write text, return an
+// exit status (0 done, 2 bad arguments, after one line on the error stream). main.cpp only lists
+// them in its subcommand table and wires them to stdout and stderr, so tests call them directly.
 //
 //   rank <5 to 7 cards>                 hand rank value and name
 //   compare <cards> -- <cards>          both names, the kicker line and the result
@@ -9,24 +9,13 @@
 #pragma once
 
 #include "foundation/ArgParser.h"
+#include "foundation/CliIo.h"
 
-#include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace marrowby {
-
-// Where a command writes; each call is one chunk of text, newlines included.
-struct CliIo {
-    std::function<void(std::string_view)> out;
-    std::function<void(std::string_view)> err;
-};
-
-using CliArgs = std::span<const std::string_view>;
 
 struct CliSubcommand {
     std::string_view name;
@@ -34,9 +23,6 @@ struct CliSubcommand {
     std::string_view summary; // one line
     int (*run)(CliArgs args, CliIo& io);
 };
-
-// Exit status for arguments the command cannot use.
-constexpr int CLI_BAD_ARGUMENTS = 2;
 
 // Runs the subcommand named by args[0] (the program name already removed); "--help" or
 // "help" lists them. While a command runs the engine's diagnostic log is held back: what a
@@ -53,10 +39,6 @@ std::span<const CliSubcommand> engineSubcommands();
 int rankCommand(CliArgs args, CliIo& io);
 int compareCommand(CliArgs args, CliIo& io);
 int playCommand(CliArgs args, CliIo& io);
-
-// The game's terminal front for now: one complete hand of bots printed as it is played, every
-// seat's hole cards included, seeded with seed or from the platform's time-seeded source.
-int playTerminalHand(std::optional<int64_t> seed, CliIo& io);
 
 // A card from its two-character name ("As", "td"), or nothing when it is not one.
 std::optional<int> parseCardName(std::string_view name);

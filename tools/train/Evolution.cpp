@@ -1,5 +1,5 @@
-#include "engine/training/Evolution.h"
-#include "engine/training/SeededRandom.h"
+#include "train/Evolution.h"
+#include "train/SeededRandom.h"
 
 #include <algorithm>
 #include <cmath>

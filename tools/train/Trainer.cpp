@@ -1,12 +1,12 @@
-#include "engine/training/Trainer.h"
-#include "engine/training/SeededRandom.h"
+#include "train/Trainer.h"
+#include "train/SeededRandom.h"
 
 #include "engine/Game.h"
-#include "engine/training/Baselines.h"
-#include "engine/training/Evolution.h"
-#include "engine/training/Parallel.h"
-#include "engine/training/SelfPlay.h"
 #include "foundation/Message.h"
+#include "train/Baselines.h"
+#include "train/Evolution.h"
+#include "train/Parallel.h"
+#include "train/SelfPlay.h"
 
 #include <algorithm>
 #include <bit>

@@ -8,7 +8,7 @@
 // Bad arguments give one line on the error stream and exit status 2.
 #pragma once
 
-#include "engine/CliCommands.h"
+#include "cli/CliCommands.h"
 
 namespace marrowby {
 

@@ -1,10 +1,10 @@
-#include "engine/training/SelfPlay.h"
+#include "train/SelfPlay.h"
 
 #include "engine/CryptoUtil.h"
 #include "engine/HandRunner.h"
 #include "engine/OpponentBrain.h"
 #include "engine/Statistics.h"
-#include "engine/training/SeededRandom.h"
+#include "train/SeededRandom.h"
 
 #include <algorithm>
 #include <optional>

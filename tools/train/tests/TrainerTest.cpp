@@ -1,21 +1,21 @@
 // The trainer and the strength report: arguments, determinism, resuming, duplicate deals, the
 // statistics of a known table and mutation that keeps the stored format.
-#include "engine/training/Trainer.h"
+#include "train/Trainer.h"
 #include "engine/BotPlayers.h"
 #include "engine/HandRanking.h"
 #include "engine/HandRunner.h"
 #include "engine/PopulationNN.h"
 #include "engine/Statistics.h"
-#include "engine/training/Baselines.h"
-#include "engine/training/Evolution.h"
-#include "engine/training/SelfPlay.h"
-#include "engine/training/Strength.h"
-#include "engine/training/TrainCommands.h"
 #include "foundation/Message.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Statics.h"
 #include "platform/support/Scratch.h"
+#include "train/Baselines.h"
+#include "train/Evolution.h"
+#include "train/SelfPlay.h"
+#include "train/Strength.h"
+#include "train/TrainCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "engine/training/Baselines.h"
+#include "train/Baselines.h"
 
 #include "engine/Game.h"
 #include "engine/Statistics.h"
-#include "engine/training/SeededRandom.h"
+#include "train/SeededRandom.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "engine/training/Strength.h"
-#include "engine/training/SeededRandom.h"
+#include "train/Strength.h"
+#include "train/SeededRandom.h"
 
 #include "engine/Game.h"
-#include "engine/training/Parallel.h"
+#include "train/Parallel.h"
 
 #include <cmath>
 #include <cstdio>
