@@ -60,7 +60,7 @@ add_test(NAME marrowby-emoji.Deterministic
 
 file(GLOB emoji_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/emoji/tests/*.cpp)
 # The glyphs drawn by the real renderer, with the SDL tests' offscreen view when it is there.
-set(offscreen ${CMAKE_SOURCE_DIR}/tests/sdl/support/Offscreen.cpp)
+set(offscreen ${CMAKE_SOURCE_DIR}/tests/platform/sdl/support/Offscreen.cpp)
 if(EXISTS ${offscreen})
     file(GLOB render_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/emoji/tests/render/*.cpp)
     list(APPEND emoji_tests ${render_tests} ${offscreen})

@@ -5,7 +5,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Visuals.h"
 #include "platform/sdl/EmojiAtlas.h"
-#include "sdl/support/Offscreen.h"
+#include "platform/sdl/support/Offscreen.h"
 
 #include <gtest/gtest.h>
 

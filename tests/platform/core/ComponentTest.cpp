@@ -2,7 +2,7 @@
 // disable, destroy at the end of the frame and handles that read as none afterwards.
 #include "platform/core/Singleton.h"
 #include "platform/headless/Harness.h"
-#include "support/Recorder.h"
+#include "platform/support/Recorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sdl/support/Offscreen.h"
+#include "platform/sdl/support/Offscreen.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "platform/core/CanvasScaler.h"
 #include "platform/core/Visuals.h"
 #include "platform/headless/Harness.h"
-#include "support/Recorder.h"
+#include "platform/support/Recorder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "platform/core/Element.h"
 #include "platform/core/Visuals.h"
 #include "platform/sdl/SdlImages.h"
-#include "sdl/support/Offscreen.h"
+#include "platform/sdl/support/Offscreen.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

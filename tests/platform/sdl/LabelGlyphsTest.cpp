@@ -4,7 +4,7 @@
 #include "platform/core/Element.h"
 #include "platform/core/TextLayout.h"
 #include "platform/core/Visuals.h"
-#include "sdl/support/Offscreen.h"
+#include "platform/sdl/support/Offscreen.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "platform/net/CurlHttp.h"
 #include "platform/core/Http.h"
 #include "platform/core/Statics.h"
-#include "support/LocalHttpServer.h"
+#include "platform/support/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
 

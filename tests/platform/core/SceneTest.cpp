@@ -1,7 +1,7 @@
 // Scenes: loading replaces the current scene at the end of the frame, survivors stay, and the
 // components a builder makes wake once the whole scene exists.
 #include "platform/headless/Harness.h"
-#include "support/Recorder.h"
+#include "platform/support/Recorder.h"
 
 #include <gtest/gtest.h>
 
