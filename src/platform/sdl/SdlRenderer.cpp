@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/NineSlice.h"
 #include "platform/core/Visuals.h"
+#include "platform/sdl/QuadClip.h"
 
 #include <SDL.h>
 
@@ -33,6 +34,39 @@ bool isUpright(const SDL_Vertex* p) {
         if (a.x != b.x && a.y != b.y) return false;
     }
     return true;
+}
+
+// The smallest upright box around n corners.
+struct Bounds {
+    float x0, y0, x1, y1;
+};
+Bounds boundsOf(const SDL_Vertex* p, int n) {
+    Bounds b{p[0].position.x, p[0].position.y, p[0].position.x, p[0].position.y};
+    for (int i = 1; i < n; ++i) {
+        b.x0 = std::min(b.x0, p[i].position.x);
+        b.x1 = std::max(b.x1, p[i].position.x);
+        b.y0 = std::min(b.y0, p[i].position.y);
+        b.y1 = std::max(b.y1, p[i].position.y);
+    }
+    return b;
+}
+
+// Texture coordinates (u from the left, v from the top) of a picture's pixels, given as in
+// Sprite::rect (y from the bottom) in a texture of t's size.
+SdlRenderer::UvRect uvOf(const Rect& pixels, const Texture& t) {
+    const float tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
+    return {pixels.x / tw, 1 - pixels.yMax() / th, pixels.xMax() / tw, 1 - pixels.y / th};
+}
+
+// The largest part of r, centred, with the shape of a picture of the given pixels.
+Rect fitted(const Rect& r, const Rect& pixels) {
+    const float aspect = pixels.width / pixels.height;
+    if (r.width / r.height > aspect) {
+        float w = r.height * aspect;
+        return Rect(r.x + (r.width - w) / 2, r.y, w, r.height);
+    }
+    float h = r.width / aspect;
+    return Rect(r.x, r.y + (r.height - h) / 2, r.width, h);
 }
 
 // Where a private-use glyph's square sits relative to the baseline, in font sizes.
@@ -90,31 +124,12 @@ void SdlRenderer::draw(const Engine& engine) {
     std::stable_sort(world_.begin(), world_.end(),
                      [](const WorldItem& a, const WorldItem& b) { return a.z > b.z; });
 
-    if (skipUnchangedFrames) {
-        // A dry run through the same drawing code, with quad() only taking notes: whatever
-        // decides a quad's place, picture or colour is then part of what is compared.
-        signing_ = true;
-        signature_ = 0xcbf29ce484222325ull;
-        const float frameKey[] = {outW_,        outH_,        clearColor.r,
-                                  clearColor.g, clearColor.b, clearColor.a};
-        sign(frameKey, sizeof frameKey);
-        for (const WorldItem& item : world_) drawWorldSprite(item);
-        for (const UiItem& item : ui_) drawUi(item);
-        // Last, as the dry run may upload pictures seen for the first time: a texture made at
-        // the address of one freed before must not pass for it.
-        const int64_t uploads = textures_.uploads();
-        sign(&uploads, sizeof uploads);
-        signing_ = false;
-        const bool same = signed_ && signature_ == lastSignature_;
-        lastSignature_ = signature_;
-        signed_ = true;
-        if (same) {
-            // The layouts and textures in use were touched by the dry run; nothing is freed.
-            drew_ = false;
-            return;
-        }
-        counts_ = {};
+    if (skipUnchangedFrames && sameAsLastDrawn()) {
+        // The layouts and textures in use were touched by the dry run; nothing is freed.
+        drew_ = false;
+        return;
     }
+    counts_ = {};
     drew_ = true;
 
     // Cleared before the first quad, unless that quad is an opaque picture over everything.
@@ -133,6 +148,26 @@ void SdlRenderer::draw(const Engine& engine) {
     }
     textures_.collect(frame_);
     collectPredrawn();
+}
+
+bool SdlRenderer::sameAsLastDrawn() {
+    // A dry run through the same drawing code, with quad() only taking notes: whatever decides
+    // a quad's place, picture or colour is then part of what is compared.
+    signing_ = true;
+    signature_ = 0xcbf29ce484222325ull;
+    const float frameKey[] = {outW_, outH_, clearColor.r, clearColor.g, clearColor.b, clearColor.a};
+    sign(frameKey, sizeof frameKey);
+    for (const WorldItem& item : world_) drawWorldSprite(item);
+    for (const UiItem& item : ui_) drawUi(item);
+    // Last, as the dry run may upload pictures seen for the first time: a texture made at the
+    // address of one freed before must not pass for it.
+    const int64_t uploads = textures_.uploads();
+    sign(&uploads, sizeof uploads);
+    signing_ = false;
+    const bool same = signed_ && signature_ == lastSignature_;
+    lastSignature_ = signature_;
+    signed_ = true;
+    return same;
 }
 
 void SdlRenderer::clearIfPending() {
@@ -172,124 +207,101 @@ void SdlRenderer::sign(const void* bytes, size_t n) {
     }
 }
 
-void SdlRenderer::quad(SDL_Texture* texture, const Vec2 (&p)[4], float u0, float v0, float u1,
-                       float v1, const Color& color, float alpha, bool changing) {
+void SdlRenderer::quad(SDL_Texture* texture, const Vec2 (&p)[4], const UvRect& uv,
+                       const Color& color, float alpha, bool changing) {
     if (signing_) {
-        const float key[] = {p[0].x, p[0].y, p[1].x, p[1].y,  p[2].x,  p[2].y,  p[3].x,  p[3].y, u0,
-                             v0,     u1,     v1,     color.r, color.g, color.b, color.a, alpha};
-        sign(&texture, sizeof texture);
-        sign(key, sizeof key);
+        signQuad(texture, p, uv, color, alpha);
         return;
     }
     const uint8_t a = channel(color.a * alpha);
     if (a == 0) return;
-    const SDL_Color c{channel(color.r), channel(color.g), channel(color.b), a};
+    // Parts off the output are cut off here rather than left to SDL (see QuadClip.h).
     // Lower-left, upper-left, upper-right, lower-right.
-    const float us[4] = {u0, u0, u1, u1};
-    const float vs[4] = {v1, v0, v0, v1};
-    SDL_Vertex poly[12];
-    int n = 4;
-    for (int i = 0; i < 4; ++i)
-        poly[i] = SDL_Vertex{SDL_FPoint{p[i].x, p[i].y}, c, SDL_FPoint{us[i], vs[i]}};
-
-    // Parts outside the picture are cut off here rather than left to SDL: its software
-    // rasteriser (SDL 2.26) can read past a tall texture when a triangle hangs far over the
-    // right edge. A quad cut by the picture's edges is a convex polygon of up to 8 corners.
-    bool inside = true;
-    for (int i = 0; i < 4; ++i)
-        inside = inside && p[i].x >= 0 && p[i].x <= outW_ && p[i].y >= 0 && p[i].y <= outH_;
-    if (!inside) {
-        auto clip = [&](auto distance) { // keeps the part where distance(v) >= 0
-            SDL_Vertex out[12];
-            int m = 0;
-            for (int i = 0; i < n; ++i) {
-                const SDL_Vertex& a0 = poly[i];
-                const SDL_Vertex& b0 = poly[(i + 1) % n];
-                const float da = distance(a0.position), db = distance(b0.position);
-                if (da >= 0) out[m++] = a0;
-                if ((da >= 0) != (db >= 0)) {
-                    const float t = da / (da - db);
-                    SDL_Vertex v = a0;
-                    v.position = {a0.position.x + t * (b0.position.x - a0.position.x),
-                                  a0.position.y + t * (b0.position.y - a0.position.y)};
-                    v.tex_coord = {a0.tex_coord.x + t * (b0.tex_coord.x - a0.tex_coord.x),
-                                   a0.tex_coord.y + t * (b0.tex_coord.y - a0.tex_coord.y)};
-                    out[m++] = v;
-                }
-            }
-            n = m;
-            std::copy(out, out + m, poly);
-        };
-        const float w = outW_, h = outH_;
-        clip([](SDL_FPoint q) { return q.x; });
-        if (n >= 3) clip([w](SDL_FPoint q) { return w - q.x; });
-        if (n >= 3) clip([](SDL_FPoint q) { return q.y; });
-        if (n >= 3) clip([h](SDL_FPoint q) { return h - q.y; });
-        if (n < 3) return;
+    const QuadClip::Polygon shape = QuadClip::Clip({{{p[0], {uv.u0, uv.v1}},
+                                                     {p[1], {uv.u0, uv.v0}},
+                                                     {p[2], {uv.u1, uv.v0}},
+                                                     {p[3], {uv.u1, uv.v1}}}},
+                                                   outW_, outH_);
+    if (shape.count == 0) return;
+    const SDL_Color c{channel(color.r), channel(color.g), channel(color.b), a};
+    const int n = shape.count;
+    SDL_Vertex poly[QuadClip::MAX_CORNERS];
+    for (int i = 0; i < n; ++i) {
+        const QuadClip::Corner& k = shape.corner[static_cast<size_t>(i)];
+        poly[i] = SDL_Vertex{SDL_FPoint{k.position.x, k.position.y}, c, SDL_FPoint{k.uv.x, k.uv.y}};
     }
 
     // An opaque picture drawn without alpha needs no blending at all.
     bool blends = !(texture && c.a == 255 && textures_.opaque(texture));
-    if (texture && software_ && !changing && (c.r & c.g & c.b & c.a) != 255) {
-        const uint32_t tint = uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a;
-        bool wantsCopy = false;
-        SDL_Texture* copy = textures_.findTinted(texture, tint, frame_, wantsCopy);
-        if (!copy && wantsCopy) {
-            flush();
-            copy = textures_.makeTinted(texture, tint);
-        }
-        if (copy) {
-            texture = copy;
-            blends = true;
-            for (int i = 0; i < n; ++i) poly[i].color = SDL_Color{255, 255, 255, 255};
-        }
+    if (texture && software_ && !changing && tintFromCopy(texture, poly, n)) blends = true;
+    if (software_ && texture && !shape.cut && !isUpright(poly) &&
+        drawTurned(texture, poly, blends, changing))
+        return;
+    if (clearPending_) clearUnlessCovered(poly, n, blends);
+    batch(texture, blends, poly, n);
+}
+
+void SdlRenderer::signQuad(SDL_Texture* texture, const Vec2 (&p)[4], const UvRect& uv,
+                           const Color& color, float alpha) {
+    const float key[] = {p[0].x, p[0].y, p[1].x, p[1].y,  p[2].x,  p[2].y,  p[3].x,  p[3].y, uv.u0,
+                         uv.v0,  uv.u1,  uv.v1,  color.r, color.g, color.b, color.a, alpha};
+    sign(&texture, sizeof texture);
+    sign(key, sizeof key);
+}
+
+bool SdlRenderer::tintFromCopy(SDL_Texture*& texture, SDL_Vertex* poly, int n) {
+    const SDL_Color c = poly[0].color;
+    if ((c.r & c.g & c.b & c.a) == 255) return false; // no tint to apply
+    const uint32_t tint = uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a;
+    bool wantsCopy = false;
+    SDL_Texture* copy = textures_.findTinted(texture, tint, frame_, wantsCopy);
+    if (!copy && wantsCopy) {
+        flush();
+        copy = textures_.makeTinted(texture, tint);
     }
-    if (software_ && texture && inside && !isUpright(poly)) {
-        float x0 = poly[0].position.x, x1 = x0, y0 = poly[0].position.y, y1 = y0;
-        for (int i = 1; i < 4; ++i) {
-            x0 = std::min(x0, poly[i].position.x);
-            x1 = std::max(x1, poly[i].position.x);
-            y0 = std::min(y0, poly[i].position.y);
-            y1 = std::max(y1, poly[i].position.y);
-        }
-        const int bx = static_cast<int>(std::floor(x0)), by = static_cast<int>(std::floor(y0));
-        const int bw = static_cast<int>(std::ceil(x1)) - bx,
-                  bh = static_cast<int>(std::ceil(y1)) - by;
-        if (SDL_Texture* copy = changing ? nullptr : predrawn(texture, poly, bx, by, bw, bh)) {
-            const float fx0 = static_cast<float>(bx), fy0 = static_cast<float>(by);
-            const float fx1 = fx0 + static_cast<float>(bw), fy1 = fy0 + static_cast<float>(bh);
-            const SDL_Color white{255, 255, 255, 255};
-            poly[0] = SDL_Vertex{SDL_FPoint{fx0, fy1}, white, SDL_FPoint{0, 1}};
-            poly[1] = SDL_Vertex{SDL_FPoint{fx0, fy0}, white, SDL_FPoint{0, 0}};
-            poly[2] = SDL_Vertex{SDL_FPoint{fx1, fy0}, white, SDL_FPoint{1, 0}};
-            poly[3] = SDL_Vertex{SDL_FPoint{fx1, fy1}, white, SDL_FPoint{1, 1}};
-            texture = copy;
-            blends = true;
-            ++counts_.predrawn;
-        } else {
-            // Moving: SDL's software triangles sample the nearest texel and leave the edges
-            // jagged; its rotation of a whole picture is smoothed, and costs about the same.
-            flush();
-            clearIfPending();
-            if (drawTurnedRect(texture, poly, 0, 0, blends)) return;
-        }
+    if (!copy) return false;
+    texture = copy;
+    for (int i = 0; i < n; ++i) poly[i].color = SDL_Color{255, 255, 255, 255};
+    return true;
+}
+
+bool SdlRenderer::drawTurned(SDL_Texture*& texture, SDL_Vertex* poly, bool& blends, bool changing) {
+    const Bounds b = boundsOf(poly, 4);
+    const int bx = static_cast<int>(std::floor(b.x0)), by = static_cast<int>(std::floor(b.y0));
+    const int bw = static_cast<int>(std::ceil(b.x1)) - bx,
+              bh = static_cast<int>(std::ceil(b.y1)) - by;
+    if (SDL_Texture* copy = changing ? nullptr : predrawn(texture, poly, bx, by, bw, bh)) {
+        const float fx0 = static_cast<float>(bx), fy0 = static_cast<float>(by);
+        const float fx1 = fx0 + static_cast<float>(bw), fy1 = fy0 + static_cast<float>(bh);
+        const SDL_Color white{255, 255, 255, 255};
+        poly[0] = SDL_Vertex{SDL_FPoint{fx0, fy1}, white, SDL_FPoint{0, 1}};
+        poly[1] = SDL_Vertex{SDL_FPoint{fx0, fy0}, white, SDL_FPoint{0, 0}};
+        poly[2] = SDL_Vertex{SDL_FPoint{fx1, fy0}, white, SDL_FPoint{1, 0}};
+        poly[3] = SDL_Vertex{SDL_FPoint{fx1, fy1}, white, SDL_FPoint{1, 1}};
+        texture = copy;
+        blends = true;
+        ++counts_.predrawn;
+        return false;
     }
-    if (clearPending_) {
-        // The first quad covers the whole output with opaque pixels: clearing first is waste.
-        float x0 = poly[0].position.x, x1 = x0, y0 = poly[0].position.y, y1 = y0;
-        for (int i = 1; i < n; ++i) {
-            x0 = std::min(x0, poly[i].position.x);
-            x1 = std::max(x1, poly[i].position.x);
-            y0 = std::min(y0, poly[i].position.y);
-            y1 = std::max(y1, poly[i].position.y);
-        }
-        const bool covers = !blends && n == 4 && x0 <= 0 && y0 <= 0 && x1 >= outW_ && y1 >= outH_ &&
-                            isUpright(poly);
-        if (covers)
-            clearPending_ = false;
-        else
-            clearIfPending();
-    }
+    // Moving: SDL's software triangles sample the nearest texel and leave the edges jagged;
+    // its rotation of a whole picture is smoothed, and costs about the same.
+    flush();
+    clearIfPending();
+    return drawTurnedRect(texture, poly, 0, 0, blends);
+}
+
+void SdlRenderer::clearUnlessCovered(const SDL_Vertex* poly, int n, bool blends) {
+    // The first quad covers the whole output with opaque pixels: clearing first is waste.
+    const Bounds b = boundsOf(poly, n);
+    const bool covers = !blends && n == 4 && b.x0 <= 0 && b.y0 <= 0 && b.x1 >= outW_ &&
+                        b.y1 >= outH_ && isUpright(poly);
+    if (covers)
+        clearPending_ = false;
+    else
+        clearIfPending();
+}
+
+void SdlRenderer::batch(SDL_Texture* texture, bool blends, const SDL_Vertex* poly, int n) {
     if (texture != batchTexture_ || blends != batchBlends_) {
         flush();
         batchTexture_ = texture;
@@ -448,94 +460,83 @@ void SdlRenderer::drawWorldSprite(const WorldItem& item) {
     Vec2 out[4];
     for (int i = 0; i < 4; ++i) out[i] = worldToOutput(e.transformPoint(local[i]));
 
-    const float tw = static_cast<float>(s->texture->width),
-                th = static_cast<float>(s->texture->height);
-    float u0 = s->rect.x / tw, u1 = s->rect.xMax() / tw;
-    float v0 = 1 - s->rect.yMax() / th, v1 = 1 - s->rect.y / th;
-    if (ws.flipX) std::swap(u0, u1);
-    if (ws.flipY) std::swap(v0, v1);
-    quad(tex, out, u0, v0, u1, v1, ws.color, item.alpha);
+    UvRect uv = uvOf(s->rect, *s->texture);
+    if (ws.flipX) std::swap(uv.u0, uv.u1);
+    if (ws.flipY) std::swap(uv.v0, uv.v1);
+    quad(tex, out, uv, ws.color, item.alpha);
     ++counts_.worldSprites;
 }
 
 void SdlRenderer::drawUi(const UiItem& item) {
     const Component* c = item.visual;
-    const Element& e = *c->element();
-    if (auto* label = dynamic_cast<const Label*>(c)) {
+    if (auto* label = dynamic_cast<const Label*>(c))
         drawLabel(*label, item.alpha);
-        return;
-    }
+    else if (auto* img = dynamic_cast<const Image*>(c))
+        drawImage(*img, item.alpha);
+    else if (auto* raw = dynamic_cast<const RawImage*>(c))
+        drawRawImage(*raw, item.alpha);
+}
+
+void SdlRenderer::interfaceQuad(const Element& e, float x0, float y0, float x1, float y1,
+                                Vec2 (&out)[4]) const {
+    const Vec3 local[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
+    for (int i = 0; i < 4; ++i) out[i] = screenToOutput(e.transformPoint(local[i]).xy());
+}
+
+void SdlRenderer::drawImage(const Image& img, float alpha) {
+    const Element& e = *img.element();
     Rect r = e.rect();
     SDL_Texture* tex = nullptr;
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    Color color;
-    if (auto* img = dynamic_cast<const Image*>(c)) {
-        color = img->color;
-        if (const Sprite* s = img->sprite.get()) {
-            if (!s->texture || s->rect.width <= 0 || s->rect.height <= 0) return;
-            tex = textures_.find(s->texture);
-            if (!tex) return;
-            const float tw = static_cast<float>(s->texture->width);
-            const float th = static_cast<float>(s->texture->height);
-            if (img->type == ImageType::Sliced && !s->border.empty()) {
-                ++counts_.images;
-                const NineSlice::Pieces pieces = NineSlice::Slice(r, *s);
-                for (int p = 0; p < pieces.count; ++p) {
-                    const Rect& pr = pieces.piece[static_cast<size_t>(p)].rect;
-                    const Rect& px = pieces.piece[static_cast<size_t>(p)].pixels;
-                    const Vec3 corners[4] = {{pr.x, pr.y, 0},
-                                             {pr.x, pr.yMax(), 0},
-                                             {pr.xMax(), pr.yMax(), 0},
-                                             {pr.xMax(), pr.y, 0}};
-                    Vec2 out[4];
-                    for (int i = 0; i < 4; ++i)
-                        out[i] = screenToOutput(e.transformPoint(corners[i]).xy());
-                    // Upright slices meet on whole pixels: SDL copies an upright quad to whole
-                    // pixels of its own, which would leave a seam of background between two
-                    // slices that share a fractional edge.
-                    if (out[0].x == out[1].x && out[2].x == out[3].x && out[1].y == out[2].y &&
-                        out[0].y == out[3].y)
-                        for (Vec2& o : out) o = {std::round(o.x), std::round(o.y)};
-                    quad(tex, out, px.x / tw, 1 - px.yMax() / th, px.xMax() / tw, 1 - px.y / th,
-                         color, item.alpha);
-                }
-                return;
-            }
-            u0 = s->rect.x / tw;
-            u1 = s->rect.xMax() / tw;
-            v0 = 1 - s->rect.yMax() / th;
-            v1 = 1 - s->rect.y / th;
-            if (img->preserveAspect && r.width > 0 && r.height > 0) {
-                const float aspect = s->rect.width / s->rect.height;
-                if (r.width / r.height > aspect) {
-                    float w = r.height * aspect;
-                    r = Rect(r.x + (r.width - w) / 2, r.y, w, r.height);
-                } else {
-                    float h = r.width / aspect;
-                    r = Rect(r.x, r.y + (r.height - h) / 2, r.width, h);
-                }
-            }
+    UvRect uv;
+    if (const Sprite* s = img.sprite.get()) {
+        if (!s->texture || s->rect.width <= 0 || s->rect.height <= 0) return;
+        tex = textures_.find(s->texture);
+        if (!tex) return;
+        if (img.type == ImageType::Sliced && !s->border.empty()) {
+            ++counts_.images;
+            drawSliced(e, r, *s, tex, img.color, alpha);
+            return;
         }
-        ++counts_.images;
-    } else if (auto* raw = dynamic_cast<const RawImage*>(c)) {
-        color = raw->color;
-        if (raw->texture) {
-            tex = textures_.find(raw->texture);
-            if (!tex) return;
-            u0 = raw->uvRect.x;
-            u1 = raw->uvRect.xMax();
-            v0 = 1 - raw->uvRect.yMax();
-            v1 = 1 - raw->uvRect.y;
-        }
-        ++counts_.images;
-    } else {
-        return;
+        uv = uvOf(s->rect, *s->texture);
+        if (img.preserveAspect && r.width > 0 && r.height > 0) r = fitted(r, s->rect);
     }
-    const Vec3 local[4] = {
-        {r.x, r.y, 0}, {r.x, r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.y, 0}};
+    ++counts_.images;
     Vec2 out[4];
-    for (int i = 0; i < 4; ++i) out[i] = screenToOutput(e.transformPoint(local[i]).xy());
-    quad(tex, out, u0, v0, u1, v1, color, item.alpha);
+    interfaceQuad(e, r.x, r.y, r.xMax(), r.yMax(), out);
+    quad(tex, out, uv, img.color, alpha);
+}
+
+void SdlRenderer::drawSliced(const Element& e, const Rect& r, const Sprite& s, SDL_Texture* tex,
+                             const Color& color, float alpha) {
+    const NineSlice::Pieces pieces = NineSlice::Slice(r, s);
+    for (int p = 0; p < pieces.count; ++p) {
+        const Rect& pr = pieces.piece[static_cast<size_t>(p)].rect;
+        Vec2 out[4];
+        interfaceQuad(e, pr.x, pr.y, pr.xMax(), pr.yMax(), out);
+        // Upright slices meet on whole pixels: SDL copies an upright quad to whole pixels of
+        // its own, which would leave a seam of background between two slices that share a
+        // fractional edge.
+        if (out[0].x == out[1].x && out[2].x == out[3].x && out[1].y == out[2].y &&
+            out[0].y == out[3].y)
+            for (Vec2& o : out) o = {std::round(o.x), std::round(o.y)};
+        quad(tex, out, uvOf(pieces.piece[static_cast<size_t>(p)].pixels, *s.texture), color, alpha);
+    }
+}
+
+void SdlRenderer::drawRawImage(const RawImage& raw, float alpha) {
+    SDL_Texture* tex = nullptr;
+    UvRect uv;
+    if (raw.texture) {
+        tex = textures_.find(raw.texture);
+        if (!tex) return;
+        uv = {raw.uvRect.x, 1 - raw.uvRect.yMax(), raw.uvRect.xMax(), 1 - raw.uvRect.y};
+    }
+    ++counts_.images;
+    const Element& e = *raw.element();
+    const Rect r = e.rect();
+    Vec2 out[4];
+    interfaceQuad(e, r.x, r.y, r.xMax(), r.yMax(), out);
+    quad(tex, out, uv, raw.color, alpha);
 }
 
 const TextLayoutResult& SdlRenderer::layoutOf(const Label& label) {
@@ -616,20 +617,14 @@ void SdlRenderer::drawLabel(const Label& label, float alpha) {
                 const float s = label.fontSize, in = s * ICON_INSET;
                 const float x0 = penX + in, x1 = penX + s - in;
                 const float y0 = baseline - ICON_DESCENT * s + in, y1 = y0 + s - 2 * in;
-                const Vec3 local[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
                 Vec2 out[4];
-                for (int k = 0; k < 4; ++k)
-                    out[k] = screenToOutput(e.transformPoint(local[k]).xy());
+                interfaceQuad(e, x0, y0, x1, y1, out);
                 SpritePtr icon = icons_ ? icons_(cp) : nullptr;
                 SDL_Texture* tex = icon && icon->texture ? textures_.find(icon->texture) : nullptr;
-                if (tex) {
-                    const float tw = static_cast<float>(icon->texture->width);
-                    const float th = static_cast<float>(icon->texture->height);
-                    quad(tex, out, icon->rect.x / tw, 1 - icon->rect.yMax() / th,
-                         icon->rect.xMax() / tw, 1 - icon->rect.y / th, Color::white(), passAlpha);
-                } else if (SDL_Texture* sq = glyphs_.roundedSquare()) {
-                    quad(sq, out, 0, 0, 1, 1, label.color.withAlpha(1), passAlpha);
-                }
+                if (tex)
+                    quad(tex, out, uvOf(icon->rect, *icon->texture), Color::white(), passAlpha);
+                else if (SDL_Texture* sq = glyphs_.roundedSquare())
+                    quad(sq, out, {}, label.color.withAlpha(1), passAlpha);
                 ++counts_.glyphs;
                 continue;
             }
@@ -648,14 +643,12 @@ void SdlRenderer::drawLabel(const Label& label, float alpha) {
                 out[2] = {tl.x + w, tl.y};
                 out[3] = {tl.x + w, tl.y + h};
             } else {
-                const Vec3 local[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
-                for (int k = 0; k < 4; ++k)
-                    out[k] = screenToOutput(e.transformPoint(local[k]).xy());
+                interfaceQuad(e, x0, y0, x1, y1, out);
             }
             const float ps = GlyphAtlas::PAGE_SIZE;
             // A faded label blends its glyphs with the alpha as they are drawn: glyphs are
             // small, and a baked copy of a whole page would miss the glyphs added to it later.
-            quad(g.page, out, g.x / ps, g.y / ps, (g.x + g.width) / ps, (g.y + g.height) / ps,
+            quad(g.page, out, {g.x / ps, g.y / ps, (g.x + g.width) / ps, (g.y + g.height) / ps},
                  Color::white(), passAlpha, true);
             ++counts_.glyphs;
         }

@@ -42,6 +42,8 @@ class Engine;
 class Element;
 class Component;
 class Label;
+class Image;
+class RawImage;
 
 // The world camera: looks down the z axis at position. The scenes are laid out for a portrait
 // reference view, orthographicSize half its height in world units (4.8: the 960-pixel reference
@@ -63,6 +65,11 @@ class SdlRenderer {
 public:
     // A picture for a private-use glyph (an emoji or icon), or null to draw the placeholder.
     using IconSource = std::function<SpritePtr(char32_t)>;
+
+    // Texture coordinates of a quad: u0..u1 left to right, v0..v1 top to bottom.
+    struct UvRect {
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    };
 
     struct Counts {
         int worldSprites = 0;
@@ -131,16 +138,47 @@ private:
     };
 
     void collect(const Element& e, float alpha);
+    // Runs the frame dry, taking only its signature: whether it would draw what the output
+    // already shows.
+    bool sameAsLastDrawn();
     void drawWorldSprite(const WorldItem& item);
     void drawUi(const UiItem& item);
+    void drawImage(const Image& image, float alpha);
+    // A sprite with a border in nine slices over r, in e's space.
+    void drawSliced(const Element& e, const Rect& r, const Sprite& sprite, SDL_Texture* texture,
+                    const Color& color, float alpha);
+    void drawRawImage(const RawImage& image, float alpha);
     void drawLabel(const Label& label, float alpha);
     const TextLayoutResult& layoutOf(const Label& label);
+    // Output pixels of the corners of [x0, x1] × [y0, y1] in interface element e's space, in
+    // the order quad() takes them.
+    void interfaceQuad(const Element& e, float x0, float y0, float x1, float y1,
+                       Vec2 (&out)[4]) const;
+
     // Adds a quad (corners in output pixels: lower-left, upper-left, upper-right, lower-right)
-    // with texture coordinates u0..u1 (left to right), v0..v1 (top to bottom). A texture whose
-    // pixels change while it lives (a glyph page gains glyphs) is never copied into the tint
-    // or turned-picture caches: a copy made before the change would hide what came after.
-    void quad(SDL_Texture* texture, const Vec2 (&corners)[4], float u0, float v0, float u1,
-              float v1, const Color& color, float alpha, bool changing = false);
+    // showing uv of texture. A texture whose pixels change while it lives (a glyph page gains
+    // glyphs) is never copied into the tint or turned-picture caches: a copy made before the
+    // change would hide what came after. The quad is cut to the output, then may be swapped
+    // for a cached copy (a steady tint, a turned picture that stays put) or drawn at once (a
+    // turned picture that moves), and otherwise joins the batch of its texture.
+    void quad(SDL_Texture* texture, const Vec2 (&corners)[4], const UvRect& uv, const Color& color,
+              float alpha, bool changing = false);
+    void signQuad(SDL_Texture* texture, const Vec2 (&corners)[4], const UvRect& uv,
+                  const Color& color, float alpha);
+    // The corners' tint (all share one colour) from a tinted copy of texture, when it is
+    // steady enough to have one: texture becomes the copy and the corners white.
+    bool tintFromCopy(SDL_Texture*& texture, SDL_Vertex* corners, int n);
+    // A turned quad lying wholly on the output, on the software renderer. One that stays put
+    // becomes an upright copy of a drawing of itself (texture, corners and blends then describe
+    // the copy, to be batched); one that moves is drawn at once with SDL's smoothed rotation.
+    // True when it has been drawn and nothing is left to batch.
+    bool drawTurned(SDL_Texture*& texture, SDL_Vertex* corners, bool& blends, bool changing);
+    // Clears the output before the frame's first quad, unless that quad covers the whole
+    // output with opaque pixels.
+    void clearUnlessCovered(const SDL_Vertex* corners, int n, bool blends);
+    // Adds a convex polygon to the batch, starting a new batch on a change of texture or
+    // blending.
+    void batch(SDL_Texture* texture, bool blends, const SDL_Vertex* corners, int n);
     void flush();
     void clearIfPending();
     // A turned quad drawn before into a texture of its own, to be copied upright, or nullptr.
