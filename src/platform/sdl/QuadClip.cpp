@@ -50,7 +50,15 @@ QuadClip::Polygon QuadClip::Clip(const std::array<Corner, 4>& quad, float width,
     if (poly.count >= 3) cut(poly, [width](Vec2 p) { return width - p.x; });
     if (poly.count >= 3) cut(poly, [](Vec2 p) { return p.y; });
     if (poly.count >= 3) cut(poly, [height](Vec2 p) { return height - p.y; });
-    if (poly.count < 3) poly.count = 0;
+    if (poly.count < 3) {
+        poly.count = 0;
+        return poly;
+    }
+    // A corner made on a cut can round to a hair beyond the output; it belongs on its edge.
+    for (int i = 0; i < poly.count; ++i) {
+        Vec2& p = poly.corner[static_cast<size_t>(i)].position;
+        p = {std::clamp(p.x, 0.0f, width), std::clamp(p.y, 0.0f, height)};
+    }
     return poly;
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace marrowby {
 namespace {
@@ -550,6 +551,25 @@ TEST_F(RendererTest, QuadsHangingOffThePictureAreCutNotCrashedOn) {
     view.frame();
     EXPECT_TRUE(view.pixel(199, 100).near(RED));
     EXPECT_TRUE(view.pixel(185, 100).near(RED));
+}
+
+TEST_F(RendererTest, APictureThrownToNoPlaceDrawsNothingAndTheRestIsDrawn) {
+    sprite("red", {1, 0, 0}, {0.5f, 0.5f, 0});
+    Element* lost = sprite("lost", {0, 0, 1}, {0, 0, 0});
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        Vec3 position, scale;
+    };
+    for (const Case& c : {Case{"stretched without end", {0, 0, 0}, {inf, 1, 1}},
+                          Case{"at no position", {std::nanf(""), 0, 0}, {1, 1, 1}},
+                          Case{"of no size", {0, 0, 0}, {0, 0, 1}}}) {
+        lost->setLocalPosition(c.position);
+        lost->setLocalScale(c.scale);
+        view.frame();
+        EXPECT_TRUE(view.pixel(150, 50).near(RED)) << c.what;
+        EXPECT_EQ(view.count(BLUE, 0, 0, 200, 200, 60), 0) << c.what;
+    }
 }
 
 // A window's frame that would show what the window already shows is not drawn again; every
