@@ -245,7 +245,8 @@ void SdlRenderer::signQuad(SDL_Texture* texture, const Vec2 (&p)[4], const UvRec
                            const Color& color, float alpha) {
     const float key[] = {p[0].x, p[0].y, p[1].x, p[1].y,  p[2].x,  p[2].y,  p[3].x,  p[3].y, uv.u0,
                          uv.v0,  uv.u1,  uv.v1,  color.r, color.g, color.b, color.a, alpha};
-    sign(&texture, sizeof texture);
+    const auto picture = reinterpret_cast<uintptr_t>(texture);
+    sign(&picture, sizeof picture);
     sign(key, sizeof key);
 }
 
