@@ -9,13 +9,10 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/Visuals.h"
 #include "table/Player.h"
-#include "table/SeatAccess.h"
 
 #include <memory>
 
 namespace marrowby {
-
-using seat_access::raw;
 
 namespace {
 
@@ -186,7 +183,7 @@ void CardAnimator::dealOpponent(int cardIndex, Element* shadow, Element* card, V
 
 void CardAnimator::Done(const std::string& arg) {
     if (arg != "last_hero") return;
-    if (Player* p = raw(Player::singleton)) p->ShowFoldButton();
+    if (Player* p = Player::singleton.get()) p->ShowFoldButton();
 }
 
 void CardAnimator::RemoveAllCards() {

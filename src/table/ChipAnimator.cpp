@@ -10,14 +10,11 @@
 #include "table/GameBoard.h"
 #include "table/Opponent.h"
 #include "table/Player.h"
-#include "table/SeatAccess.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace marrowby {
-
-using seat_access::raw;
 
 namespace {
 
@@ -206,7 +203,7 @@ void ChipAnimator::SetPlayerPushChips(const std::string& arg) {
     Log::line("SET PLAYER PUSH CHIPS: " + arg);
     const int n = amountOf(arg);
     if (n == -1) return;
-    if (Player* p = raw(Player::singleton)) p->SetPushChips(n);
+    if (Player* p = Player::singleton.get()) p->SetPushChips(n);
 }
 
 void ChipAnimator::SetPotChips(const std::string& arg) {
@@ -224,7 +221,7 @@ void ChipAnimator::SetOpponentStack(const std::string& arg) {
 void ChipAnimator::SetPlayerStack(const std::string& arg) {
     const int n = amountOf(arg);
     if (n == -1) return;
-    if (Player* p = raw(Player::singleton)) p->SetStack(n);
+    if (Player* p = Player::singleton.get()) p->SetStack(n);
     // The stored table stack always follows the hero's stack, so closing the app
     // now loses nothing that has landed.
     Prefs& prefs = Engine::current().prefs();

@@ -18,7 +18,6 @@
 #include "table/Opponent.h"
 #include "table/OpponentCatalogue.h"
 #include "table/Player.h"
-#include "table/SeatAccess.h"
 #include "table/Sounds.h"
 #include "table/TableVisit.h"
 #include "ui/Iris.h"
@@ -29,8 +28,6 @@
 #include <sstream>
 
 namespace marrowby {
-
-using seat_access::raw;
 
 Ref<GameBoard> GameBoard::singleton;
 std::array<int, 4> GameBoard::chipValues{10, 50, 100, 500};
@@ -97,7 +94,7 @@ void putSprite(Element* e, SpritePtr sprite) {
 }
 
 Player* hero() {
-    return raw(Player::singleton);
+    return Player::singleton.get();
 }
 
 } // namespace
@@ -173,11 +170,11 @@ ChipList GameBoard::ReturnAllPushChipsAndClear(bool clear) {
         for (const Ref<Opponent>& seat : board->opponents) {
             Opponent* o = seat.get();
             if (!o) continue;
-            for (const auto& chip : o->chipsOnTable) list.emplace_back(raw(chip));
+            for (const auto& chip : o->chipsOnTable) list.push_back(chip);
             if (clear) o->SetPushChips(0);
         }
     }
-    for (const auto& chip : Player::chipsOnTable) list.emplace_back(raw(chip));
+    for (const auto& chip : Player::chipsOnTable) list.push_back(chip);
     if (clear)
         if (Player* p = hero()) p->SetPushChips(0);
     return list;
@@ -255,12 +252,12 @@ ChipAnimator* GameBoard::CollectChipsForWinner(const ChipList& chips, int player
     if (isPlayer) {
         stack = Player::chipsInStack;
         if (p)
-            if (const Element* e = raw(p->playerStack)) target = e->localPosition();
-        animator = raw(Player::animator);
+            if (const Element* e = p->playerStack.get()) target = e->localPosition();
+        animator = Player::animator.get();
     } else if (o) {
         stack = o->chipsInStack;
-        if (const Element* e = raw(o->stackCenter)) target = e->localPosition();
-        animator = raw(o->animator);
+        if (const Element* e = o->stackCenter.get()) target = e->localPosition();
+        animator = o->animator.get();
     }
     // Chips of an earlier pot layer may still be flying to this seat: its old value is the
     // stack it has once they have landed.
@@ -331,7 +328,7 @@ void GameBoard::start() {
     const int buyIn = Game::bigBlind * BUY_IN_BIG_BLINDS;
     for (const Ref<Opponent>& seat : opponents)
         if (Opponent* o = seat.get()) o->SetStack(buyIn);
-    if (Player* p = raw(player)) p->SetStack(buyIn);
+    if (Player* p = player.get()) p->SetStack(buyIn);
 
     if (Engine::current().prefs().GetInt("prefs_opponents", 0) == 1) {
         // Heads-up: only the middle seat stays; the others' empty stacks make the table
