@@ -1,4 +1,4 @@
-#include "shell/Lobby.h"
+#include "shell/Tables.h"
 
 #include "engine/Statistics.h"
 #include "platform/core/Device.h"

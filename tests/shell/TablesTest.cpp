@@ -3,7 +3,7 @@
 // app version — also after a failure, and not at all without a client or a host — what the
 // document changes, the table buttons, the banner and its close box; and one visit that
 // fetches through the real HTTP client from a server of the test's own.
-#include "shell/Lobby.h"
+#include "shell/Tables.h"
 
 #include "app/Scenes.h"
 #include "foundation/Utf.h"
@@ -31,9 +31,9 @@ namespace {
 
 constexpr const char* HOST = "http://config.test";
 
-class LobbyTest : public ::testing::Test {
+class TablesTest : public ::testing::Test {
 protected:
-    LobbyTest() {
+    TablesTest() {
         h.device().version = "1.2.3";
         h.settings().configHost = HOST;
         h.settings().siblingAppBanner = "org.marrowby.sibling";
@@ -66,7 +66,7 @@ protected:
 
 // ---- start-up ---------------------------------------------------------------------------------
 
-TEST_F(LobbyTest, EveryVisitAsksForSixtyFramesAndPreparesTheOdds) {
+TEST_F(TablesTest, EveryVisitAsksForSixtyFramesAndPreparesTheOdds) {
     http.answerAllWith(HttpResult::Success(""));
     h.engine().setTargetFrameRate(5);
     Tables::feedbackAlertPossible = false;
@@ -82,7 +82,7 @@ TEST_F(LobbyTest, EveryVisitAsksForSixtyFramesAndPreparesTheOdds) {
     EXPECT_TRUE(Tables::feedbackAlertPossible);
 }
 
-TEST_F(LobbyTest, ChipsLeftOnATableReturnQuietlyOnceAndInTheSameSave) {
+TEST_F(TablesTest, ChipsLeftOnATableReturnQuietlyOnceAndInTheSameSave) {
     http.answerAllWith(HttpResult::Success(""));
     h.prefs().SetInt(Bankroll::KEY, 1000);
     h.prefs().SetInt("chips_on_table", 300);
@@ -100,7 +100,7 @@ TEST_F(LobbyTest, ChipsLeftOnATableReturnQuietlyOnceAndInTheSameSave) {
     EXPECT_EQ(Bankroll::ReturnBankroll(), 1300);
 }
 
-TEST_F(LobbyTest, ADamagedNegativeTableStackIsClearedWithoutTouchingTheBankroll) {
+TEST_F(TablesTest, ADamagedNegativeTableStackIsClearedWithoutTouchingTheBankroll) {
     http.answerAllWith(HttpResult::Success(""));
     h.prefs().SetInt(Bankroll::KEY, 1000);
     h.prefs().SetInt("chips_on_table", -500);
@@ -109,7 +109,7 @@ TEST_F(LobbyTest, ADamagedNegativeTableStackIsClearedWithoutTouchingTheBankroll)
     EXPECT_EQ(h.prefs().GetInt("chips_on_table", -1), 0);
 }
 
-TEST_F(LobbyTest, TheReviewRewardIsPaidOnceAndTheLobbyReloadsWhenItsNoticeCloses) {
+TEST_F(TablesTest, TheReviewRewardIsPaidOnceAndTheLobbyReloadsWhenItsNoticeCloses) {
     http.answerAllWith(HttpResult::Success(""));
     h.prefs().SetInt(Bankroll::KEY, 500);
     Tables::addReviewChips = true;
@@ -131,7 +131,7 @@ TEST_F(LobbyTest, TheReviewRewardIsPaidOnceAndTheLobbyReloadsWhenItsNoticeCloses
     EXPECT_FALSE(Iris::alertVisible);
 }
 
-TEST_F(LobbyTest, AStoreThatSavesNothingIsToldOnceARunAndWaitsForTheReviewNotice) {
+TEST_F(TablesTest, AStoreThatSavesNothingIsToldOnceARunAndWaitsForTheReviewNotice) {
     http.answerAllWith(HttpResult::Success(""));
     const std::string problem =
         "Your saved game is in use by another program, so nothing you do now will be saved.";
@@ -157,7 +157,7 @@ TEST_F(LobbyTest, AStoreThatSavesNothingIsToldOnceARunAndWaitsForTheReviewNotice
 
 // ---- the configuration document ---------------------------------------------------------------
 
-TEST_F(LobbyTest, TheDocumentIsFetchedOncePerVersionFromTheConfiguredHost) {
+TEST_F(TablesTest, TheDocumentIsFetchedOncePerVersionFromTheConfiguredHost) {
     openLobby();
     ASSERT_EQ(http.urls().size(), 1u);
     EXPECT_EQ(http.urls()[0], "http://config.test/poker/123.html");
@@ -187,7 +187,7 @@ TEST_F(LobbyTest, TheDocumentIsFetchedOncePerVersionFromTheConfiguredHost) {
     EXPECT_EQ(http.urls()[1], "http://config.test/poker/124.html");
 }
 
-TEST_F(LobbyTest, VersionsThatReadAlikeWithoutDotsShareOneMarker) {
+TEST_F(TablesTest, VersionsThatReadAlikeWithoutDotsShareOneMarker) {
     http.answerAllWith(HttpResult::Success("admob"));
     h.device().version = "2.10";
     openLobby();
@@ -201,7 +201,7 @@ TEST_F(LobbyTest, VersionsThatReadAlikeWithoutDotsShareOneMarker) {
     EXPECT_TRUE(h.logged("USING PREVIOUS CONFIG"));
 }
 
-TEST_F(LobbyTest, AFailedDownloadClearsTheAdChoiceKeepsThePromotionAndIsNotRetried) {
+TEST_F(TablesTest, AFailedDownloadClearsTheAdChoiceKeepsThePromotionAndIsNotRetried) {
     h.prefs().SetString("ads", "admob");
     h.prefs().SetString("promoURL", "https://t.example/old");
     openLobby();
@@ -218,7 +218,7 @@ TEST_F(LobbyTest, AFailedDownloadClearsTheAdChoiceKeepsThePromotionAndIsNotRetri
     EXPECT_EQ(http.urls().size(), 1u);
 }
 
-TEST_F(LobbyTest, LeavingMidDownloadCancelsItAndTheNextVisitAsksAgain) {
+TEST_F(TablesTest, LeavingMidDownloadCancelsItAndTheNextVisitAsksAgain) {
     openLobby();
     ASSERT_EQ(http.urls().size(), 1u);
     SceneStack::PushScene("Menu");
@@ -234,7 +234,7 @@ TEST_F(LobbyTest, LeavingMidDownloadCancelsItAndTheNextVisitAsksAgain) {
     EXPECT_EQ(h.prefs().GetString("ads"), "admob");
 }
 
-TEST_F(LobbyTest, WithoutAClientOrAHostNothingIsAskedForOrMarked) {
+TEST_F(TablesTest, WithoutAClientOrAHostNothingIsAskedForOrMarked) {
     struct Case {
         bool client;
         const char* host;
@@ -297,7 +297,7 @@ TEST(ServerConfiguration, TheAddressIsTheHostThePokerFolderAndTheVersionWithoutD
 
 // ---- the lobby's controls ---------------------------------------------------------------------
 
-TEST_F(LobbyTest, ATableButtonOpensItsTableWhenTheBankrollCoversTheBuyIn) {
+TEST_F(TablesTest, ATableButtonOpensItsTableWhenTheBankrollCoversTheBuyIn) {
     http.answerAllWith(HttpResult::Success(""));
     h.prefs().SetInt(Bankroll::KEY, 1000);
     openLobby();
@@ -317,7 +317,7 @@ TEST_F(LobbyTest, ATableButtonOpensItsTableWhenTheBankrollCoversTheBuyIn) {
     EXPECT_EQ(h.engine().scenes().activeName(), "GameBoard");
 }
 
-TEST_F(LobbyTest, TheBannerOpensTheSiblingAppAndItsCloseBoxHidesItForTheVisit) {
+TEST_F(TablesTest, TheBannerOpensTheSiblingAppAndItsCloseBoxHidesItForTheVisit) {
     http.answerAllWith(HttpResult::Success(""));
     openLobby();
     Element* promo = find("CrossPromotion");
@@ -333,7 +333,7 @@ TEST_F(LobbyTest, TheBannerOpensTheSiblingAppAndItsCloseBoxHidesItForTheVisit) {
     ASSERT_NE(find("CrossPromotion"), nullptr) << "back on the next visit";
 }
 
-TEST_F(LobbyTest, ABannerTapThePlatformCannotOpenTellsThePlayer) {
+TEST_F(TablesTest, ABannerTapThePlatformCannotOpenTellsThePlayer) {
     http.answerAllWith(HttpResult::Success(""));
     openLobby();
     Element* promo = find("CrossPromotion");
@@ -351,7 +351,7 @@ TEST_F(LobbyTest, ABannerTapThePlatformCannotOpenTellsThePlayer) {
     EXPECT_EQ(h.services().opened().size(), 1u);
 }
 
-TEST_F(LobbyTest, WithoutASiblingAppThereIsNoBanner) {
+TEST_F(TablesTest, WithoutASiblingAppThereIsNoBanner) {
     http.answerAllWith(HttpResult::Success(""));
     h.settings().siblingAppBanner = "";
     openLobby();
@@ -360,7 +360,7 @@ TEST_F(LobbyTest, WithoutASiblingAppThereIsNoBanner) {
 
 // ---- through the real client --------------------------------------------------------------
 
-TEST_F(LobbyTest, AVisitFetchesTheDocumentFromAServerThroughTheRealClient) {
+TEST_F(TablesTest, AVisitFetchesTheDocumentFromAServerThroughTheRealClient) {
     test::LocalHttpServer server;
     server.route("/poker/123.html", {200, "fan#https://t.example/cup#promo", "", false});
     h.settings().configHost = "http://127.0.0.1:" + std::to_string(server.port());
