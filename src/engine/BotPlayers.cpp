@@ -15,6 +15,18 @@ std::string describe(const BotAction& action) {
     return "?";
 }
 
+std::array<double, 2> opponentSignals(const BotAction& action, const Game& game) {
+    switch (action.kind) {
+    case BotAction::Fold: return {-1.0, 0.0};
+    case BotAction::CheckCall: return {1.0, -1.0};
+    case BotAction::Raise: {
+        const double pot = game.currentPot > 0 ? game.currentPot : 1;
+        return {1.0, std::max(action.amount, 1) / pot};
+    }
+    }
+    return {1.0, -1.0};
+}
+
 BotAction ScriptedPlayer::act(const Game&, int) {
     if (next_ < script_.size()) return script_[next_++];
     return BotAction::checkCall();

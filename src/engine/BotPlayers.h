@@ -5,6 +5,7 @@
 
 #include "engine/CryptoUtil.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +28,12 @@ struct BotAction {
 
 // "fold", "call" or "raise 40", for logs and the hand printer.
 std::string describe(const BotAction& action);
+
+// An opponent seat's choice as the two signals Game::takeAction reads from the networks: a
+// fold, a check or call, or a raise sized so that the opponents' raise rule (s1 times the pot,
+// rounded up to the chip unit) gives back the chips asked for. Every bot in an opponent's seat
+// goes through this one translation, so the runner and the trainer cannot come to differ.
+std::array<double, 2> opponentSignals(const BotAction& action, const Game& game);
 
 class BotPlayer {
 public:

@@ -279,17 +279,7 @@ void HandRunner::heroTurn() {
 
 std::array<double, 2> HandRunner::signalsFor(const Game& g, int seat) {
     const BotAction action = players_[seat] ? players_[seat]->act(g, seat) : BotAction::checkCall();
-    switch (action.kind) {
-    case BotAction::Fold: return {-1.0, 0.0};
-    case BotAction::CheckCall: return {1.0, -1.0};
-    case BotAction::Raise: {
-        // The opponents' raise rule sizes s1 times the pot and rounds up to the chip unit, so a
-        // raise of whole units comes out as asked (or as the big blind when smaller).
-        const double pot = g.currentPot > 0 ? g.currentPot : 1;
-        return {1.0, std::max(action.amount, 1) / pot};
-    }
-    }
-    return {1.0, -1.0};
+    return opponentSignals(action, g);
 }
 
 std::string HandRunner::seatChips() {

@@ -104,3 +104,34 @@ TEST(HandRunner, HeroRaiseGoesThroughTheHerosControls) {
     // Pre-flop: the call of the blind plus 60, called; afterwards both check down.
     EXPECT_EQ(r.pot, 2 * 80);
 }
+
+TEST(HandRunner, AnOpponentsChoiceReachesTheRulesAsChosen) {
+    // The signals an opponent's bot is turned into must come back out of the rules as the same
+    // action: a raise of whole chips as that many chips, at any pot.
+    struct Case {
+        BotAction first;
+        int raised; // seat 1's raise in the rules afterwards
+    };
+    for (const Case c : {Case{BotAction::raiseBy(60), 60}, Case{BotAction::raiseBy(20), 20},
+                         Case{BotAction::raiseBy(340), 340}, Case{BotAction::checkCall(), 0}}) {
+        ScriptedPlayer opponent({c.first});
+        CallingStation hero;
+        HandRunnerConfig config;
+        config.stacks = {1000, 1000, 0, 0, 0, 0};
+        HandRunner runner(config, {&hero, &opponent, nullptr, nullptr, nullptr, nullptr});
+        const HandResult& r = runner.playHand();
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(opponent.played(), 1u);
+        EXPECT_EQ(runner.game().amountRaised[1], c.raised) << describe(c.first);
+        EXPECT_FALSE(runner.game().folded[1]) << describe(c.first);
+    }
+    // First to act pre-flop, or facing the hero's raise, the opponent owes chips: it folds.
+    ScriptedPlayer folder({BotAction::fold()});
+    ScriptedPlayer raiser({BotAction::raiseBy(40)});
+    HandRunnerConfig config;
+    config.stacks = {1000, 1000, 0, 0, 0, 0};
+    HandRunner runner(config, {&raiser, &folder, nullptr, nullptr, nullptr, nullptr});
+    ASSERT_TRUE(runner.playHand().finished);
+    EXPECT_EQ(folder.played(), 1u);
+    EXPECT_TRUE(runner.game().folded[1]);
+}

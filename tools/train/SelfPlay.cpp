@@ -88,18 +88,7 @@ public:
         // The seat's skew is applied by Game::takeAction, drawing from decisions_.
         if (brains_[static_cast<size_t>(seat)])
             return brains_[static_cast<size_t>(seat)]->signalsFor(g, seat);
-        const BotAction action = p.bot ? p.bot->act(g, seat) : BotAction::checkCall();
-        switch (action.kind) {
-        case BotAction::Fold: return {-1.0, 0.0};
-        case BotAction::CheckCall: return {1.0, -1.0};
-        case BotAction::Raise: {
-            // The opponents' raise rule gives s1 x pot rounded up to the chip unit, so whole
-            // units come out as asked.
-            const double pot = g.currentPot > 0 ? g.currentPot : 1;
-            return {1.0, std::max(action.amount, 1) / pot};
-        }
-        }
-        return {1.0, -1.0};
+        return opponentSignals(p.bot ? p.bot->act(g, seat) : BotAction::checkCall(), g);
     }
 
 private:
