@@ -6,7 +6,8 @@
 //   marrowby --terminal [--seed S]     one hand printed in the terminal
 //   marrowby --headless --autoplay --hands N   the table playing by itself, no pictures at all
 //
-// The command line itself is read in AppArgs.
+// The command line itself is read in AppArgs; the window and the screenshots run in GameRun,
+// the headless autoplay in Autoplay.
 // The window runs on the real services: the preference store in the data folder, the assets
 // beside the executable, the settings file, the HTTP client, the wall clock. A screenshot run
 // needs no display and touches none of the user's data: it plays on an in-memory store, a
@@ -54,10 +55,6 @@ public:
                     std::string_view builtInAssets, CliIo& io);
     // The same on the process's arguments, stdout and stderr.
     static int Main(int argc, char** argv, std::string_view builtInAssets);
-
-    // Resident memory of this process now and at its peak, in kilobytes (0 when unknown).
-    static int64_t ResidentKilobytes();
-    static int64_t PeakResidentKilobytes();
 };
 
 } // namespace marrowby

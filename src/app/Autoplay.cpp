@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/headless/Harness.h"
+#include "shell/Bankroll.h"
 #include "shell/SceneStack.h"
 #include "table/Autoplay.h"
 #include "table/CardAnimator.h"
@@ -88,6 +89,25 @@ std::string yesNo(bool b) {
 
 } // namespace
 
+int AutoplaySitDown(int table, bool topUp) {
+    const int buyIn = TableVisit::BuyInForTable(table);
+    const int bankroll = Bankroll::ReturnBankroll();
+    int added = 0;
+    if (topUp && bankroll < buyIn) {
+        added = buyIn - bankroll;
+        Log::line("AUTOPLAY: BANKROLL TOPPED UP BY " + std::to_string(added));
+        Bankroll::AddChips(added, false);
+    }
+    TableVisit::OpenTable(table);
+    return added;
+}
+
+Autoplay* AddAutoplayBot(int64_t seed) {
+    return Element::create("Autoplay")->addComponent<Autoplay>([seed](Autoplay& a) {
+        a.seed = seed;
+    });
+}
+
 AutoplaySummary RunAutoplay(Harness& h, const AutoplayOptions& options,
                             const std::function<void(std::string_view)>& print,
                             const std::function<void(const AutoplayHandReport&)>& onHand) {
@@ -99,7 +119,6 @@ AutoplaySummary RunAutoplay(Harness& h, const AutoplayOptions& options,
     prefs.SetInt(Player::RAISE_HELP_PREF, 1);
     prefs.Save();
     TableVisitHooks& hooks = TableVisit::Hooks();
-    const int buyIn = TableVisit::BuyInForTable(options.table);
     FrameClock clock(h);
     auto say = [&](const std::string& line) {
         if (print) print(line);
@@ -116,13 +135,8 @@ AutoplaySummary RunAutoplay(Harness& h, const AutoplayOptions& options,
             hooks.addChips(left);
             TableVisit::StoreChipsOnTable(0);
         }
-        const int bankroll = hooks.returnBankroll ? hooks.returnBankroll() : 0;
-        if (bankroll < buyIn && hooks.addChips) {
-            hooks.addChips(buyIn - bankroll);
-            out.chipsAdded += buyIn - bankroll;
-        }
         h.clock().advance(TableVisit::DOUBLE_TAP_MS);
-        TableVisit::OpenTable(options.table);
+        out.chipsAdded += AutoplaySitDown(options.table, true);
         for (int i = 0; i < OPENING_FRAMES &&
                         !(GameComponent::singleton && GameComponent::singleton->started());
              ++i)
@@ -134,9 +148,7 @@ AutoplaySummary RunAutoplay(Harness& h, const AutoplayOptions& options,
         }
         ++out.visits;
 
-        Element* botElement = Element::create("Autoplay");
-        Autoplay* bot = botElement->addComponent<Autoplay>(
-            [&](Autoplay& a) { a.seed = options.seed * 7919 + out.visits; });
+        Autoplay* bot = AddAutoplayBot(AutoplayBotSeed(options.seed, out.visits));
         const int total = sum(seatStacks(*table));
         int ended = 0;
         int baseline = -1;

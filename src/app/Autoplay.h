@@ -19,6 +19,7 @@
 
 namespace marrowby {
 
+class Autoplay;
 class Harness;
 
 struct AutoplayOptions {
@@ -60,6 +61,21 @@ struct AutoplaySummary {
     int64_t frames = 0;
     std::string problem;
 };
+
+// ---- the steps every run that plays by itself takes ------------------------------------------
+
+// Sits down at table from the lobby: first, when topUp allows, adds to the bankroll whatever
+// the buy-in lacks (logged), then opens the table as its lobby button does. Returns the chips
+// added.
+int AutoplaySitDown(int table, bool topUp);
+// The seed of the hero's bot on a run's visit-th visit (from 1).
+constexpr int64_t AutoplayBotSeed(int64_t runSeed, int visit) {
+    return runSeed * 7919 + visit;
+}
+// Puts the hero's bot, seeded with seed, on an element of its own in the current scene.
+Autoplay* AddAutoplayBot(int64_t seed);
+
+// ---- the headless run -------------------------------------------------------------------------
 
 // Plays on h's engine, whose scenes are registered and whose history has started (the lobby
 // is up). Writes the summary lines to print; onHand sees every hand.

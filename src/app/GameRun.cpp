@@ -1,0 +1,97 @@
+#include "app/GameRun.h"
+
+#include "app/App.h"
+#include "app/AutoplayLobby.h"
+#include "app/GameBoardScene.h"
+#include "app/GameServices.h"
+#include "app/RunReport.h"
+#include "app/Scenes.h"
+#include "app/ScreenshotLoop.h"
+#include "foundation/Util.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Http.h"
+#include "platform/core/Statics.h"
+#include "platform/net/CurlHttp.h"
+#include "platform/sdl/SdlBackend.h"
+#include "ui/Pictures.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace marrowby {
+
+namespace {
+
+// The platform's hooks into the game that outlive scenes: undone when the run ends, so a later
+// engine in the same process (tests) never reaches a dead window through them.
+class GameHooks {
+public:
+    GameHooks(SdlImages& images, Http* http) {
+        Util::SetImageDecoder(
+            [](const std::vector<uint8_t>& bytes, Texture& out, std::string& error) {
+                return SdlImages::decode(bytes.data(), bytes.size(), out, error);
+            });
+        Pictures::SetSource([&images](std::string_view name) { return images.sprite(name); });
+        Http::set(http);
+        InstallTableVisitHooks();
+    }
+    ~GameHooks() {
+        Pictures::SetSource({});
+        Util::SetImageDecoder(nullptr);
+        Http::set(nullptr);
+    }
+    GameHooks(const GameHooks&) = delete;
+    GameHooks& operator=(const GameHooks&) = delete;
+};
+
+} // namespace
+
+int RunGame(const AppOptions& o, const LaunchOptions& launch, std::string_view builtInAssets,
+            CliIo& io) {
+    const bool offscreen = o.mode == AppMode::Screenshot;
+    // Every run starts from a fresh process's statics, also when it is not the first in it.
+    Statics::resetAll();
+
+    int code = 0;
+    std::unique_ptr<GameServices> services =
+        GameServices::Assemble(o, launch, builtInAssets, io, code);
+    if (!services) return code;
+    SdlBackend& backend = services->backend();
+
+    AutoplayPlan plan;
+    plan.firstScene = offscreen ? o.scene : std::string();
+    plan.autoplay = o.autoplay;
+    plan.table = o.table;
+    plan.topUp = offscreen || o.autoplay;
+    plan.seed = o.seed.value_or(1);
+
+    RunReport report(o.stats);
+    Engine engine(services->backends());
+    backend.attach(engine);
+    // What shows around a scene that keeps its own shape on a screen of another: the colour
+    // of the room around the table, so the table seems to go on past its edges.
+    backend.renderer().clearColor = Color(13 / 255.0f, 14 / 255.0f, 20 / 255.0f);
+    // The first frames decode pictures and lay out glyphs for the first time.
+    backend.stats().skipFirst(5);
+    // Nobody reads the frame samples without --stats; with it, a window left open keeps the
+    // last million frames (16 MB), a screenshot run all of its own.
+    backend.stats().keepAtMost(!o.stats ? 0 : offscreen ? SIZE_MAX : size_t{1} << 20);
+    GameHooks hooks(backend.images(), services->http());
+
+    RegisterAutoplayScenes(engine.scenes(), plan);
+    if (!engine.scenes().has(o.scene)) {
+        io.err("marrowby: no scene named '" + o.scene + "' (try --help)\n");
+        return App::BAD_ARGUMENTS;
+    }
+    // The lobby is the bottom of the history, also under a screenshot of another page.
+    StartGame();
+
+    code = offscreen ? ScreenshotLoop::Run(engine, *services, o, plan, report, io) : backend.run();
+    if (o.stats)
+        io.out(report.summary(backend.stats(),
+                              o.autoplay ? std::optional<int>(plan.handsStarted()) : std::nullopt));
+    return code;
+}
+
+} // namespace marrowby
