@@ -1,7 +1,7 @@
 // The CPU cost of a frame of the real table scene, headless: frames while cards are dealt
 // (the card queue busy) and frames while a pot is paid out (chips flying to the winners), at
 // the quick animation the game starts with; and whole hands at instant animation, as the
-// autoplay runs them. The hero's seat is played by the autoplay bot through the real
+// autoplay runs them. The hero's seat is played by the HeroBot through the real
 // controls; the opponents use their networks.
 #include "app/GameBoardScene.h"
 #include "app/Scenes.h"
@@ -11,10 +11,10 @@
 #include "platform/headless/Harness.h"
 #include "shell/Bankroll.h"
 #include "shell/SceneStack.h"
-#include "table/Autoplay.h"
 #include "table/CardAnimator.h"
 #include "table/GameBoard.h"
 #include "table/GameComponent.h"
+#include "table/HeroBot.h"
 #include "table/Player.h"
 #include "table/TableVisit.h"
 #include "ui/IrisPanel.h"
@@ -55,8 +55,8 @@ public:
             TableVisit::OpenTable(2);
             h.runFrames(2);
             if (GameComponent::singleton)
-                Element::create("Bot")->addComponent<Autoplay>(
-                    [this](Autoplay& a) { a.seed = ++visits_; });
+                Element::create("Bot")->addComponent<HeroBot>(
+                    [this](HeroBot& a) { a.seed = ++visits_; });
         }
         h.clock().advance(1000 / 60);
         h.runFrames(1);
@@ -70,7 +70,7 @@ public:
         const GameComponent* t = GameComponent::singleton.get();
         if (!t) return false;
         const Game& g = t->game();
-        return (g.showdownSeen || g.chipsCollectedForSoloWinner) && !Autoplay::TableIdle(*t);
+        return (g.showdownSeen || g.chipsCollectedForSoloWinner) && !HeroBot::TableIdle(*t);
     }
 
     Harness h;

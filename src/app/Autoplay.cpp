@@ -11,10 +11,10 @@
 #include "platform/headless/Harness.h"
 #include "shell/Bankroll.h"
 #include "shell/SceneStack.h"
-#include "table/Autoplay.h"
 #include "table/CardAnimator.h"
 #include "table/GameBoard.h"
 #include "table/GameComponent.h"
+#include "table/HeroBot.h"
 #include "table/Opponent.h"
 #include "table/Player.h"
 #include "table/TableVisit.h"
@@ -102,10 +102,8 @@ int AutoplaySitDown(int table, bool topUp) {
     return added;
 }
 
-Autoplay* AddAutoplayBot(int64_t seed) {
-    return Element::create("Autoplay")->addComponent<Autoplay>([seed](Autoplay& a) {
-        a.seed = seed;
-    });
+HeroBot* AddAutoplayBot(int64_t seed) {
+    return Element::create("HeroBot")->addComponent<HeroBot>([seed](HeroBot& a) { a.seed = seed; });
 }
 
 AutoplaySummary RunAutoplay(Harness& h, const AutoplayOptions& options,
@@ -148,7 +146,7 @@ AutoplaySummary RunAutoplay(Harness& h, const AutoplayOptions& options,
         }
         ++out.visits;
 
-        Autoplay* bot = AddAutoplayBot(AutoplayBotSeed(options.seed, out.visits));
+        HeroBot* bot = AddAutoplayBot(AutoplayBotSeed(options.seed, out.visits));
         const int total = sum(seatStacks(*table));
         int ended = 0;
         int baseline = -1;
@@ -179,7 +177,7 @@ AutoplaySummary RunAutoplay(Harness& h, const AutoplayOptions& options,
                 ended = table->handsEnded();
                 auditPending = true;
             }
-            if (auditPending && Autoplay::TableIdle(*table)) {
+            if (auditPending && HeroBot::TableIdle(*table)) {
                 auditPending = false;
                 AutoplayHandReport r;
                 r.hand = ++out.hands;

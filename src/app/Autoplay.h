@@ -19,7 +19,7 @@
 
 namespace marrowby {
 
-class Autoplay;
+class HeroBot;
 class Harness;
 
 struct AutoplayOptions {
@@ -73,7 +73,7 @@ constexpr int64_t AutoplayBotSeed(int64_t runSeed, int visit) {
     return runSeed * 7919 + visit;
 }
 // Puts the hero's bot, seeded with seed, on an element of its own in the current scene.
-Autoplay* AddAutoplayBot(int64_t seed);
+HeroBot* AddAutoplayBot(int64_t seed);
 
 // ---- the headless run -------------------------------------------------------------------------
 

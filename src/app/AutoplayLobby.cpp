@@ -50,7 +50,7 @@ void RegisterAutoplayScenes(Scenes& scenes, AutoplayPlan& plan) {
     if (!drives) return;
     AddScene(scenes, LOBBY_SCENE, [&plan] {
         BuildLobbyScene();
-        Element::create("Autopilot")->addComponent<AutoplayLobby>()->plan = &plan;
+        Element::create("AutoplayLobby")->addComponent<AutoplayLobby>()->plan = &plan;
     });
     if (!plan.autoplay) return;
     AddScene(scenes, TableVisit::GAME_BOARD_SCENE, [&plan] {

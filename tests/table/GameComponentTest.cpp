@@ -297,7 +297,7 @@ TEST(GameComponent, ATiedPotIsSplitBetweenTheHeroAndAnOpponent) {
     t.dealFirstHandFrom(3); // the hero deals, posts 10 and calls; seat 3 checks it down
     t.startHand();
     bool dealt = false;
-    for (int n = 0; n < 5000 && !(t.game().handOver && Autoplay::TableIdle(t.gc())); ++n) {
+    for (int n = 0; n < 5000 && !(t.game().handOver && HeroBot::TableIdle(t.gc())); ++n) {
         if (!dealt && t.h.logged("DEALING RIVER")) {
             // Both play a royal flush on the board.
             dealt = true;
@@ -609,7 +609,7 @@ TEST(GameComponent, ABrokenOrMissingNetworkResourceLeavesOpponentsCheckingOrFold
         t.startHand();
         ASSERT_TRUE(t.untilHeroTurn());
         // Facing the hero's calls the opponents fold or check; the hand still ends.
-        for (int n = 0; n < 5000 && !(t.game().handOver && Autoplay::TableIdle(t.gc())); ++n) {
+        for (int n = 0; n < 5000 && !(t.game().handOver && HeroBot::TableIdle(t.gc())); ++n) {
             if (t.heroTurn())
                 t.heroAct();
             else

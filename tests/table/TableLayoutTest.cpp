@@ -114,7 +114,7 @@ TEST_P(TableLayout, EveryBetReadsAsItsOwnSeats) {
     for (int v = 0; v < 5; ++v) t.opponent(v).PushChips("BET", BIG_BET);
     Player::SetChips("BET", BIG_BET, true);
     t.player().PushChips(BIG_BET);
-    ASSERT_GE(t.framesUntil([&] { return Autoplay::TableIdle(t.gc()); }, 600), 0);
+    ASSERT_GE(t.framesUntil([&] { return HeroBot::TableIdle(t.gc()); }, 600), 0);
 
     // Each seat's place on screen: the picture's centre, the hero's cards.
     std::vector<Vec2> seats;
@@ -227,7 +227,7 @@ TEST_P(TableLayout, EveryBetReadsAsItsOwnSeats) {
     // The showdown turns the opponents' cards up in their own places; the river's bets are
     // still out.
     for (int v = 0; v < 5; ++v) t.opponent(v).ShowHand((14 + 1) * 16, (13 + 1) * 16 + 1);
-    ASSERT_GE(t.framesUntil([&] { return Autoplay::TableIdle(t.gc()); }, 600), 0);
+    ASSERT_GE(t.framesUntil([&] { return HeroBot::TableIdle(t.gc()); }, 600), 0);
     checkCards("shown");
 }
 
@@ -242,7 +242,7 @@ TEST_P(TableLayout, TheShowdownsCardsAndTheWordsAtTheEndStayApart) {
     CardAnimator& cards = *GameBoard::cardAnimator;
     std::vector<Rect> cardRects(CardAnimator::NUM_CARDS);
     auto measure = [&] {
-        ASSERT_GE(t.framesUntil([&] { return Autoplay::TableIdle(t.gc()); }, 600), 0);
+        ASSERT_GE(t.framesUntil([&] { return HeroBot::TableIdle(t.gc()); }, 600), 0);
         for (int i = 0; i < CardAnimator::NUM_CARDS; ++i) {
             const Element* card = cards.dealtCards2[static_cast<size_t>(i)].get();
             ASSERT_NE(card, nullptr);

@@ -110,7 +110,7 @@ TEST(WinningsLand, EverySeatEndsAtTheRulesStackAfterSplitAndSidePotsAtEveryAnima
                     forceCards(t.game(), c.hands);
                     if (t.heroTurn()) t.heroAct(); // calls, all-in in the end
                     t.h.runFrames(1);
-                    over = t.game().handOver && Autoplay::TableIdle(t.gc());
+                    over = t.game().handOver && HeroBot::TableIdle(t.gc());
                 }
                 ASSERT_TRUE(over);
                 EXPECT_EQ(seatStacks(t), c.expected);
@@ -160,7 +160,7 @@ TEST(WinningsLand, AnUncontestedPotWithTheWinnersOwnBetEndsAtTheRulesStack) {
                     }
                 }
                 t.h.runFrames(1);
-                over = t.game().handOver && Autoplay::TableIdle(t.gc());
+                over = t.game().handOver && HeroBot::TableIdle(t.gc());
             }
             ASSERT_TRUE(over);
             EXPECT_FALSE(t.game().showdownSeen);

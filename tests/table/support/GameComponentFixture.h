@@ -17,9 +17,9 @@
 #include "shell/Bankroll.h"
 #include "shell/SceneStack.h"
 #include "shell/support/ShellScenes.h"
-#include "table/Autoplay.h"
 #include "table/GameBoard.h"
 #include "table/GameComponent.h"
+#include "table/HeroBot.h"
 #include "table/Opponent.h"
 #include "table/Player.h"
 #include "table/TableVisit.h"
@@ -114,7 +114,7 @@ public:
     void heroFold() { h.tap(*player().foldButton); }
     // Runs until the hand is over and every chip has landed.
     bool untilHandOver(int max = 3000) {
-        return framesUntil([&] { return game().handOver && Autoplay::TableIdle(gc()); }, max) >= 0;
+        return framesUntil([&] { return game().handOver && HeroBot::TableIdle(gc()); }, max) >= 0;
     }
 
     std::string text(const Ref<Label>& l) const { return l ? toUtf8(l->text) : ""; }

@@ -23,7 +23,7 @@ namespace marrowby {
 class Element;
 class GameComponent;
 
-class Autoplay : public Component {
+class HeroBot : public Component {
 public:
     // Seeds the bot's choices (read at start).
     int64_t seed = 1;

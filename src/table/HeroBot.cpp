@@ -1,4 +1,4 @@
-#include "table/Autoplay.h"
+#include "table/HeroBot.h"
 
 #include "engine/Game.h"
 #include "platform/core/Element.h"
@@ -35,7 +35,7 @@ bool queueEmpty(CustomAnimator* a) {
 }
 } // namespace
 
-bool Autoplay::TableIdle(const GameComponent& table) {
+bool HeroBot::TableIdle(const GameComponent& table) {
     if (!queueEmpty(table.dummyAnimator())) return false;
     if (!queueEmpty(GameBoard::cardAnimator.get()) || !queueEmpty(GameBoard::chipAnimator.get()))
         return false;
@@ -48,12 +48,12 @@ bool Autoplay::TableIdle(const GameComponent& table) {
     return Engine::current().routines().countOwnedBy(&table) == 0;
 }
 
-void Autoplay::start() {
+void HeroBot::start() {
     bot_.emplace(seed, foldChance, raiseChance);
     heights_.setSeed(seed ^ 0x5a17);
 }
 
-void Autoplay::feed(const Event& e) {
+void HeroBot::feed(const Event& e) {
     Input& in = Engine::current().input();
     switch (e.kind) {
     case Event::Down:
@@ -72,13 +72,13 @@ void Autoplay::feed(const Event& e) {
     }
 }
 
-void Autoplay::tap(const Element& e) {
+void HeroBot::tap(const Element& e) {
     const Vec2 p = centre(e);
     events_.push_back({Event::Down, p});
     events_.push_back({Event::Up, p});
 }
 
-void Autoplay::dragUp(const Element& e, float toY) {
+void HeroBot::dragUp(const Element& e, float toY) {
     const Vec2 from = centre(e);
     const Vec2 to{from.x, toY};
     events_.push_back({Event::Down, from});
@@ -87,12 +87,12 @@ void Autoplay::dragUp(const Element& e, float toY) {
     events_.push_back({Event::Up, to});
 }
 
-void Autoplay::lateUpdate() {
+void HeroBot::lateUpdate() {
     const GameComponent* table = GameComponent::singleton.get();
     idleAtFrameEnd_ = table && TableIdle(*table);
 }
 
-void Autoplay::update() {
+void HeroBot::update() {
     GameComponent* table = GameComponent::singleton.get();
     if (!table || !bot_) return;
     // One pointer event a frame: the input system sees each press, move and release.
@@ -108,7 +108,7 @@ void Autoplay::update() {
     decide(*table);
 }
 
-bool Autoplay::satisfied(const GameComponent& table) const {
+bool HeroBot::satisfied(const GameComponent& table) const {
     switch (expect_) {
     case Expect::Nothing: return true;
     case Expect::TurnOver: return !table.game().heroTurnPending();
@@ -119,7 +119,7 @@ bool Autoplay::satisfied(const GameComponent& table) const {
     return true;
 }
 
-void Autoplay::decide(GameComponent& table) {
+void HeroBot::decide(GameComponent& table) {
     waited_ = 0;
     // A dialog (the blinds went up) holds every tap until it is closed.
     if (Iris::alertVisible) {
@@ -154,7 +154,7 @@ void Autoplay::decide(GameComponent& table) {
     expect_ = Expect::HandStarted;
 }
 
-void Autoplay::playTurn(GameComponent& table) {
+void HeroBot::playTurn(GameComponent& table) {
     const Game& g = table.game();
     Player* player = table.player.get();
     const BotAction action = bot_->act(g, 0);
