@@ -58,7 +58,7 @@ TEST(GameRules, InvestLogsAmountsAndNewCallLevel) {
     t.game.invest(4, 20, "CALL");
     EXPECT_TRUE(log.has("PLAYER 3 ADDED: 20    INVESTED: 20"));
     EXPECT_TRUE(log.has("NEW CALL LEVEL: 20"));
-    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "NEW CALL LEVEL: 20"), 1);
+    EXPECT_EQ(std::ranges::count(log.lines(), "NEW CALL LEVEL: 20"), 1);
     EXPECT_EQ(t.game.nonHeroChipsOnTable, 40);
     t.game.invest(0, 50, "RAISE");
     EXPECT_EQ(t.game.nonHeroChipsOnTable, 40) << "the hero's chips are not the opponents'";

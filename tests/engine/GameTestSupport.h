@@ -5,8 +5,8 @@
 #include "engine/Deck.h"
 #include "engine/Game.h"
 #include "engine/HandRunner.h"
-#include "platform/core/Log.h"
 #include "platform/core/Statics.h"
+#include "support/LogCapture.h"
 
 #include <algorithm>
 #include <array>
@@ -21,19 +21,6 @@ namespace marrowby::test {
 inline int card(std::string_view name) {
     return Deck::encodeCard(name);
 }
-
-// Debug log lines written while it is alive.
-class LogCapture {
-public:
-    LogCapture() {
-        Log::setSink([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { Log::resetSink(); }
-    bool has(std::string_view line) const {
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
-    std::vector<std::string> lines;
-};
 
 // Records the view calls that the tests look at, as short texts.
 class RecordingView : public HeadlessView {

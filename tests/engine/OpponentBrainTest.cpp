@@ -7,10 +7,10 @@
 #include "engine/HandRunner.h"
 #include "engine/PopulationNN.h"
 #include "engine/Statistics.h"
-#include "platform/core/Log.h"
 #include "platform/core/MemoryPrefs.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Statics.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,22 +23,12 @@
 #include <vector>
 
 using namespace marrowby;
+using marrowby::test::LogCapture;
 
 namespace {
 int card(const char* name) {
     return Deck::encodeCard(name);
 }
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        Log::setSink([this](std::string_view s) { lines.emplace_back(s); });
-    }
-    ~LogCapture() { Log::resetSink(); }
-    bool has(std::string_view line) const {
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
-};
 
 // A committee of one member whose outputs are (s0, s1) whatever the inputs.
 PopulationNN constantPopulation(double s0, double s1) {
@@ -176,7 +166,7 @@ TEST_F(OpponentBrainTest, TheRiverRuleForcesAPotBetWithAStrongHand) {
     CryptoUtil rng;
     rng.setSeed(above);
     OpponentBrain::applyRiverRule(game, 5, Game::RIVER, 0.95, s, rng, true);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"CHANCE ON RIVER: 0.95", "FORCING POT BET"}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"CHANCE ON RIVER: 0.95", "FORCING POT BET"}));
 }
 
 TEST_F(OpponentBrainTest, SkewsShiftTheSignalsAndSometimesBoostBoth) {
@@ -289,7 +279,7 @@ TEST_F(OpponentBrainTest, LeavingAddsEachOpponentsLossToItsSkewTotal) {
     EXPECT_EQ(prefs.GetInt("AI_124"), -1500);
     EXPECT_TRUE(prefs.HasKey("AI_0"));
     EXPECT_EQ(prefs.saveCount(), 1);
-    EXPECT_EQ(log.lines.front(), "SAVING AI PERF: AI_13 -300");
+    EXPECT_EQ(log.lines().front(), "SAVING AI PERF: AI_13 -300");
     EXPECT_TRUE(log.has("SAVING AI PERF: AI_124 -1500"));
 }
 

@@ -2,8 +2,8 @@
 
 #include "engine/CryptoUtil.h"
 #include "foundation/Message.h"
-#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace marrowby;
+using marrowby::test::LogCapture;
 
 namespace {
 void writeDouble(Message& m, double d) {
@@ -48,20 +49,6 @@ std::vector<uint8_t> populationBytes(const std::vector<Member>& members, int ni 
         writeConstantMember(m, ni, nh, mem.b0, mem.b1, mem.reproduced);
     return m.returnBytes();
 }
-
-// Collects the log lines written while it lives.
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        Log::setSink([this](std::string_view s) { lines.emplace_back(s); });
-    }
-    ~LogCapture() { Log::resetSink(); }
-    bool has(std::string_view prefix) const {
-        for (const std::string& l : lines)
-            if (l.starts_with(prefix)) return true;
-        return false;
-    }
-};
 
 const double kInputs[10] = {0.5, 0.1, 1, 0.2, 0.3, 0.4, 0.5, 1, 0.33, 0.5};
 } // namespace
@@ -181,7 +168,7 @@ TEST(PopulationNN, BrokenFilesAreClearLoadFailures) {
         auto pop = PopulationNN::loadFromBytes(c.bytes, &error);
         EXPECT_FALSE(pop) << c.what;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
-        EXPECT_TRUE(log.has("POPULATION NOT LOADED: ")) << c.what;
+        EXPECT_TRUE(log.startsWith("POPULATION NOT LOADED: ")) << c.what;
     }
 }
 
@@ -191,7 +178,7 @@ TEST(PopulationNN, AMissingResourceIsALoadFailure) {
     std::string error;
     EXPECT_FALSE(PopulationNN::loadResource(resources, PopulationNN::RESOURCE, &error));
     EXPECT_NE(error.find("population_10_best"), std::string::npos);
-    EXPECT_TRUE(log.has("POPULATION NOT LOADED: "));
+    EXPECT_TRUE(log.startsWith("POPULATION NOT LOADED: "));
 
     resources.Add(PopulationNN::RESOURCE, populationBytes({{0.2, -0.4, 1}}));
     auto pop = PopulationNN::loadResource(resources);

@@ -4,10 +4,10 @@
 #include "engine/Deck.h"
 #include "engine/Game.h"
 #include "engine/HandRanking.h"
-#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Statics.h"
 #include "platform/headless/Harness.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,23 +16,12 @@
 #include <vector>
 
 using namespace marrowby;
+using marrowby::test::LogCapture;
 
 namespace {
 int card(const char* name) {
     return Deck::encodeCard(name);
 }
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        Log::setSink([this](std::string_view s) { lines.emplace_back(s); });
-    }
-    ~LogCapture() { Log::resetSink(); }
-    bool has(std::string_view prefix) const {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.starts_with(prefix); });
-    }
-};
 
 // A table whose every entry is recognisable: pair index i has x = i / 10000, y = 2.5.
 std::vector<Statistics::Odds> patternTable() {
@@ -166,7 +155,7 @@ TEST_F(StatisticsTest, InvalidCardsGiveNoOddsAndALogLine) {
     const int board[5] = {card("As"), 0, 0, 0, 0};
     const Statistics::Odds odds = Statistics::determineOdds0(repeated, board, 1, rng);
     EXPECT_EQ(odds, (Statistics::Odds{0.0, 0.0}));
-    EXPECT_TRUE(log.has("ODDS OF INVALID CARDS: 48 48 243 0 0 0 0"));
+    EXPECT_TRUE(log.startsWith("ODDS OF INVALID CARDS: 48 48 243 0 0 0 0"));
 }
 
 TEST_F(StatisticsTest, AStreetIsSimulatedOnceThenServedFromTheCache) {
@@ -204,7 +193,7 @@ TEST_F(StatisticsTest, PreFlopQuestionsAreTableLookupsOutsideTheCache) {
     LogCapture log;
     Statistics::Init(resources);
     Statistics::Init(resources); // later calls do nothing
-    EXPECT_EQ(log.lines,
+    EXPECT_EQ(log.lines(),
               (std::vector<std::string>{"INITIALIZING STATISTICS", "Loading hole card odds",
                                         "Hole card odds loaded"}));
 
@@ -272,7 +261,8 @@ TEST_F(StatisticsTest, BrokenTablesAreRefusedWithALogLine) {
     for (const Case& c : cases) {
         LogCapture log;
         EXPECT_FALSE(Statistics::parseHoleCardOdds(c.bytes, "t")) << c.what;
-        EXPECT_TRUE(log.has(c.line)) << c.what << ": " << (log.lines.empty() ? "" : log.lines[0]);
+        EXPECT_TRUE(log.startsWith(c.line))
+            << c.what << ": " << (log.size() == 0 ? "" : log.lines()[0]);
     }
 }
 
@@ -283,8 +273,8 @@ TEST_F(StatisticsTest, AMissingOrRefusedTableIsSimulatedInstead) {
     resources.Add("hole_card_odds_2", std::string_view("not a table"));
     LogCapture log;
     Statistics::Init(resources);
-    EXPECT_TRUE(log.has("HOLE CARD ODDS REFUSED: hole_card_odds_1 is missing"));
-    EXPECT_TRUE(log.has("HOLE CARD ODDS REFUSED: hole_card_odds_2 has 11 bytes"));
+    EXPECT_TRUE(log.startsWith("HOLE CARD ODDS REFUSED: hole_card_odds_1 is missing"));
+    EXPECT_TRUE(log.startsWith("HOLE CARD ODDS REFUSED: hole_card_odds_2 has 11 bytes"));
     EXPECT_TRUE(Statistics::holeCardOdds[0].empty());
     EXPECT_EQ(Statistics::holeCardOdds[2].size(), static_cast<size_t>(Statistics::NUM_PAIRS));
 
@@ -292,7 +282,7 @@ TEST_F(StatisticsTest, AMissingOrRefusedTableIsSimulatedInstead) {
     const int aces[2] = {card("Ac"), card("Ad")};
     const int none[5] = {0, 0, 0, 0, 0};
     const Statistics::Odds odds = Statistics::determineOdds(aces, none, 1);
-    EXPECT_TRUE(log.has("NO HOLE CARD ODDS FOR 1 OPPONENTS: SIMULATING"));
+    EXPECT_TRUE(log.startsWith("NO HOLE CARD ODDS FOR 1 OPPONENTS: SIMULATING"));
     EXPECT_GT(odds.x, 0.8); // simulated, not a pattern entry
     EXPECT_LT(odds.x, 0.9);
     EXPECT_EQ(Statistics::oddsCache->Count(), 0);
@@ -327,7 +317,7 @@ TEST_F(StatisticsTest, TheGameLoadsTheShippedTablesFromTheRunningEngine) {
     Harness harness(options);
     LogCapture log;
     Statistics::Init();
-    EXPECT_FALSE(log.has("HOLE CARD ODDS REFUSED"));
+    EXPECT_FALSE(log.startsWith("HOLE CARD ODDS REFUSED"));
     for (const auto& table : Statistics::holeCardOdds)
         EXPECT_EQ(table.size(), static_cast<size_t>(Statistics::NUM_PAIRS));
     EXPECT_NEAR(Statistics::preFlopOdds(1, card("As"), card("Ah"))->x, 0.849, 0.002);

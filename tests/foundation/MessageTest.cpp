@@ -1,6 +1,6 @@
 #include "foundation/Message.h"
 
-#include "platform/core/Log.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace marrowby;
+using marrowby::test::LogCapture;
 
 namespace {
 
@@ -23,16 +24,6 @@ Bytes written(const std::function<void(Message&)>& write) {
     write(m);
     return m.returnBytes();
 }
-
-// Collects log lines for the life of a test.
-class LogCapture {
-public:
-    LogCapture() {
-        Log::setSink([this](std::string_view l) { lines.emplace_back(l); });
-    }
-    ~LogCapture() { Log::resetSink(); }
-    std::vector<std::string> lines;
-};
 
 } // namespace
 
@@ -323,13 +314,13 @@ TEST(Message, ByteArrayOverTheLimitIsLoggedAndNothingIsWritten) {
     Message m;
     m.writeByte(42);
     m.writeBytes(Bytes(1000001, 1));
-    EXPECT_EQ(log.lines,
+    EXPECT_EQ(log.lines(),
               std::vector<std::string>{"TRYING TO WRITE MORE THAN 1000000 BYTES TO A MESSAGE"});
     EXPECT_EQ(m.index, 1);
     EXPECT_EQ(m.returnBytes(), Bytes{42});
 
     m.writeBytes(Bytes(1000000, 1));
-    EXPECT_EQ(log.lines.size(), 1u) << "exactly the limit is allowed";
+    EXPECT_EQ(log.size(), 1u) << "exactly the limit is allowed";
     EXPECT_EQ(m.maxIndex, 1 + 4 + 1000000);
     Message r(m.returnBytes());
     EXPECT_EQ(r.readByte(), 42);
@@ -341,12 +332,12 @@ TEST(Message, StringTooLongForItsCountIsLoggedAndWrittenEmpty) {
     Message m;
     m.writeString(std::string(Message::MAX_STRING_BYTES + 1, 'x'));
     m.writeByte(7);
-    ASSERT_EQ(log.lines.size(), 1u);
+    ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(m.returnBytes(), (Bytes{0, 0, 0, 7}));
 
     Message atLimit;
     atLimit.writeString(std::string(Message::MAX_STRING_BYTES, 'y'));
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.size(), 1u);
     EXPECT_EQ(Message(atLimit.returnBytes()).readString().size(),
               static_cast<size_t>(Message::MAX_STRING_BYTES));
 }

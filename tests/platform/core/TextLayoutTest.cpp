@@ -174,11 +174,7 @@ TEST_F(TextLayoutTest, AMissingFontIsLoggedOnceAndReplacedByTheDefault) {
     const float a = layout.advance("NoSuchFont", 20, u'm');
     layout.advance("NoSuchFont", 20, u'q');
     EXPECT_FLOAT_EQ(a, layout.advance("DejaVuSans", 20, u'm'));
-    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
-                            [](const std::string& l) {
-                                return l.find("NoSuchFont NOT FOUND") != std::string::npos;
-                            }),
-              1);
+    EXPECT_EQ(log.count("NoSuchFont NOT FOUND"), 1);
 }
 
 TEST(TextLayoutWithoutFonts, EstimatesAFixedAdvanceAndStillLaysOut) {

@@ -1,16 +1,15 @@
 // Audio on SDL's dummy driver (plays into nothing, but really plays), on a driver that does
 // not exist (no device at all) and on the system's own, whose complaints stay off the terminal.
-#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/StderrCapture.h"
+#include "support/LogCapture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +17,8 @@
 
 namespace marrowby {
 namespace {
+
+using test::LogCapture;
 
 // A short 16-bit mono WAV of a quiet tone.
 Bytes tinyWav() {
@@ -51,31 +52,6 @@ Bytes tinyWav() {
     return b;
 }
 
-class Lines {
-public:
-    Lines() {
-        Log::setSink([this](std::string_view l) {
-            std::lock_guard<std::mutex> lock(m_);
-            lines_.emplace_back(l);
-        });
-    }
-    ~Lines() { Log::resetSink(); }
-    int count(std::string_view fragment) {
-        std::lock_guard<std::mutex> lock(m_);
-        int n = 0;
-        for (auto& l : lines_) n += l.find(fragment) != std::string::npos;
-        return n;
-    }
-    size_t size() {
-        std::lock_guard<std::mutex> lock(m_);
-        return lines_.size();
-    }
-
-private:
-    std::mutex m_;
-    std::vector<std::string> lines_;
-};
-
 class DriverScope {
 public:
     explicit DriverScope(const char* driver) { setenv("SDL_AUDIODRIVER", driver, 1); }
@@ -103,7 +79,7 @@ TEST(SdlAudio, NearerSoundsAreLouderAndPannedToTheirSide) {
 
 TEST(SdlAudio, PlaysClipsOnADeviceAndAMissingClipIsLoggedOnce) {
     DriverScope driver("dummy");
-    Lines log;
+    LogCapture log;
     MemoryResources res;
     res.Add("chip1", tinyWav());
     SdlAudio audio(res);
@@ -136,7 +112,7 @@ TEST(SdlAudio, PlaysClipsOnADeviceAndAMissingClipIsLoggedOnce) {
 
 TEST(SdlAudio, WithoutADeviceTheGameRunsSilentlyAfterOneLogLine) {
     DriverScope driver("no-such-driver");
-    Lines log;
+    LogCapture log;
     MemoryResources res;
     res.Add("chip1", tinyWav());
     SdlAudio audio(res);
@@ -155,7 +131,7 @@ TEST(SdlAudio, TheSoundSystemsOwnComplaintsStayOffTheTerminal) {
     // ALSA is the driver that prints a screenful on a machine without a sound card; where
     // there is one the audio opens, and nothing reaches the terminal either way.
     DriverScope driver("alsa");
-    Lines log;
+    LogCapture log;
     MemoryResources res;
     std::string terminal;
     bool available = false;

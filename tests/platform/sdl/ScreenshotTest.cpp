@@ -1,15 +1,11 @@
 // Screenshots: the judgement of a picture (coverage and colour count), PNGs written and read
 // back, and the whole offscreen backend drawing a scene and saving it.
 #include "platform/sdl/Screenshot.h"
-#include "platform/core/Clock.h"
 #include "platform/core/Element.h"
-#include "platform/core/MemoryPrefs.h"
 #include "platform/core/PointerEvents.h"
-#include "platform/core/Resources.h"
-#include "platform/core/Settings.h"
-#include "platform/core/TextLayout.h"
 #include "platform/core/Visuals.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/support/OffscreenBackend.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -78,35 +74,13 @@ TEST(Screenshot, SavedPngReadsBackTheSame) {
 }
 
 TEST(SdlBackend, OffscreenRunDrawsTheSceneAndWritesANonBlankPng) {
-    TempDir dir;
-    MemoryPrefs prefs;
-    MemoryResources resources;
-    Settings settings = Settings::Defaults();
-    FixedClock clock;
-    TextLayout layout;
-
-    SdlBackend::Options o;
-    o.offscreen = true;
-    o.width = 120;
-    o.height = 160;
-    o.dataFolder = dir.path;
-    std::string error;
-    auto backend = SdlBackend::open(o, resources, layout, error);
-    ASSERT_TRUE(backend) << error;
+    test::OffscreenBackend run(120, 160);
+    ASSERT_TRUE(run.opened()) << run.error();
+    SdlBackend* backend = &run.backend();
+    Engine& engine = run.engine();
     EXPECT_EQ(backend->screen().width(), 120);
     EXPECT_EQ(backend->screen().height(), 160);
-
-    Engine::Backends b;
-    b.prefs = &prefs;
-    b.resources = &resources;
-    b.settings = &settings;
-    b.clock = &clock;
-    b.textLayout = &layout;
-    b.dataFolder = dir.path;
-    backend->provide(b);
     {
-        Engine engine(b);
-        backend->attach(engine);
         Element* panel = Element::create("panel");
         panel->setSizeDelta({80, 40});
         panel->addComponent<Image>([](Image& i) { i.color = Color(0.8f, 0.1f, 0.1f); });
@@ -127,7 +101,8 @@ TEST(SdlBackend, OffscreenRunDrawsTheSceneAndWritesANonBlankPng) {
         EXPECT_EQ(engine.timeMicros(), 50'000) << "three frames of 1/60 s";
         EXPECT_EQ(backend->renderer().counts().labels, 1);
 
-        const fs::path file = dir.path / "shot.png";
+        const fs::path file = run.folder() / "shot.png";
+        std::string error;
         ASSERT_TRUE(backend->screenshot(file, error)) << error;
         PictureStats st = Screenshot::analyse(file);
         EXPECT_EQ(st.width, 120);
@@ -151,30 +126,10 @@ protected:
 };
 
 TEST(SdlBackend, QueuedSdlEventsReachTheSceneThroughTheFrameLoop) {
-    TempDir dir;
-    MemoryPrefs prefs;
-    MemoryResources resources;
-    Settings settings = Settings::Defaults();
-    FixedClock clock;
-    TextLayout layout;
-    SdlBackend::Options o;
-    o.offscreen = true;
-    o.width = 100;
-    o.height = 100;
-    o.dataFolder = dir.path;
-    std::string error;
-    auto backend = SdlBackend::open(o, resources, layout, error);
-    ASSERT_TRUE(backend) << error;
-    Engine::Backends b;
-    b.prefs = &prefs;
-    b.resources = &resources;
-    b.settings = &settings;
-    b.clock = &clock;
-    b.textLayout = &layout;
-    b.dataFolder = dir.path;
-    backend->provide(b);
-    Engine engine(b);
-    backend->attach(engine);
+    test::OffscreenBackend run(100, 100);
+    ASSERT_TRUE(run.opened()) << run.error();
+    SdlBackend* backend = &run.backend();
+    Engine& engine = run.engine();
     Element* button = Element::create("button"); // the lower-left quarter of the screen
     button->setAnchors({0, 0}, {0, 0});
     button->setPivot({0, 0});

@@ -1,9 +1,9 @@
-// Test helpers for code that touches files or logs.
+// Test helpers for code that touches files or logs (LogCapture, shared by every test folder).
 // TempFolder: a fresh folder under the system's temporary directory, removed with everything in
 // it when the object goes away. Tests that touch files work only inside one.
 #pragma once
 
-#include "platform/core/Log.h"
+#include "support/LogCapture.h"
 
 #include <atomic>
 #include <chrono>
@@ -49,28 +49,6 @@ public:
 
 private:
     std::filesystem::path path_;
-};
-
-// Collects the log's lines for the life of the object, then gives the log back.
-class LogCapture {
-public:
-    LogCapture() {
-        Log::setSink([this](std::string_view l) { lines_.emplace_back(l); });
-    }
-    ~LogCapture() { Log::resetSink(); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<std::string>& lines() const { return lines_; }
-    // True when some line contains part.
-    bool contains(std::string_view part) const {
-        for (const auto& l : lines_)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-private:
-    std::vector<std::string> lines_;
 };
 
 } // namespace marrowby::test
