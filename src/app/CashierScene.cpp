@@ -13,26 +13,10 @@ namespace marrowby {
 void BuildCashierScene() {
     Element* body = BuildPage("Cashier");
 
-    Element* bankroll = Element::create("Bankroll", body);
-    bankroll->setSizeDelta({560, 50});
-    bankroll->setAnchoredPosition({0, 300});
-    bankroll->addComponent<Label>([](Label& l) {
-        l.fontSize = 30;
-        l.hAlign = HAlign::Center;
-        l.vAlign = VAlign::Middle;
-        l.raycastTarget = false;
-    });
+    Element* bankroll = AddText(body, "Bankroll", "", {0, 300}, {560, 50}, 30);
     bankroll->addComponent<Bankroll>();
 
-    Element* text = Element::create("Free chips text", body);
-    text->setSizeDelta({520, 140});
-    text->setAnchoredPosition({0, 170});
-    text->addComponent<Label>([](Label& l) {
-        l.fontSize = 26;
-        l.hAlign = HAlign::Center;
-        l.vAlign = VAlign::Middle;
-        l.raycastTarget = false;
-    });
+    Element* text = AddText(body, "Free chips text", "", {0, 170}, {520, 140}, 26);
 
     auto* offer = body->addComponent<FreeTopUpOffer>();
     Ref<FreeTopUpOffer> held = offer;

@@ -71,43 +71,13 @@ constexpr const char* RULES_CAPTION = "Rules";
 constexpr float LABEL_FONT = 26;
 constexpr float BIG_FONT = 34;
 
-Element* fullScreen(const std::string& name, Element* canvas) {
-    Element* e = Element::create(name, canvas);
-    e->setAnchors({0, 0}, {1, 1});
-    e->setSizeDelta({0, 0});
-    return e;
-}
-
-Label* addLabel(Element* e, std::string_view text, float fontSize, bool catchesTaps) {
-    return e->addComponent<Label>([&](Label& l) {
-        l.text = toUtf16(text);
-        l.fontSize = fontSize;
-        l.hAlign = HAlign::Center;
-        l.vAlign = VAlign::Middle;
-        l.raycastTarget = catchesTaps;
-    });
-}
-
-Element* button(const std::string& name, Element* canvas, const char* picture, Vec2 at, Vec2 size,
-                std::string_view caption) {
-    Element* e = Element::create(name, canvas);
-    e->setSizeDelta(size);
-    e->setAnchoredPosition(at);
-    e->addComponent<Image>([&](Image& i) { i.sprite = Pictures::Get(picture); });
-    if (!caption.empty()) {
-        Element* text = fullScreen("Text", e);
-        addLabel(text, caption, LABEL_FONT, false);
-    }
-    return e;
-}
-
 // The hero's stack label moves lower on screens taller than 2 : 3 (PlayerStack), in reference
 // units from the canvas centre: it gets a centred place of its own to move in.
 void heroStackPlace(Element* canvas, const SeatBuilder::Parts& seats) {
     Label* stackText = seats.player ? seats.player->stackText.get() : nullptr;
     if (!stackText) return;
     Element* label = stackText->element();
-    Element* place = fullScreen("PlayerStackPlace", canvas);
+    Element* place = AddFill(canvas, "PlayerStackPlace");
     place->setSiblingIndex(label->siblingIndex());
     label->setParent(place);
     label->addComponent<PlayerStack>();
@@ -120,11 +90,8 @@ void statusPanel(Element* canvas, const BoardBuilder::Parts& board) {
     Element* main = Element::create("MainPanel", canvas);
     main->setSizeDelta(MAIN_PANEL_SIZE);
     main->setAnchoredPosition(MAIN_PANEL);
-    Element* status = Element::create("MatchStatus", canvas);
-    status->setSizeDelta(STATUS_SIZE);
-    status->setAnchoredPosition(STATUS);
-    status->addComponent<Image>([](Image& i) { i.sprite = Pictures::Get("dialog_button"); });
-    addLabel(fullScreen("Text", status), RULES_CAPTION, LABEL_FONT * 0.8f, false);
+    Element* status = AddPicture(canvas, "MatchStatus", "dialog_button", STATUS, STATUS_SIZE);
+    AddCentredLabel(AddFill(status, "Text"), RULES_CAPTION, LABEL_FONT * 0.8f);
     status->addComponent<MatchStatus>([&](MatchStatus& m) { m.mainRT = main; });
     const Ref<GameBoard> gameBoard(board.gameBoard);
     Util::AddEventTriggerListener(status, PointerEventKind::Click, [gameBoard] {
@@ -154,36 +121,37 @@ void BuildGameBoardScene() {
     AddFpsPanel({1, 1});
 
     // Bottom of the canvas: taps anywhere start a hand, unless the overlay above takes them.
-    Element* tapToStart = fullScreen("TapToStart", canvas);
+    Element* tapToStart = AddFill(canvas, "TapToStart");
     // The label is the catcher, so it covers the whole screen; its rectangle reaches below the
     // screen by twice the drop, which puts the centred words that far below the middle.
     tapToStart->setSizeDelta({0, -2 * TAP_TO_START_TEXT_Y});
     tapToStart->setAnchoredPosition({0, TAP_TO_START_TEXT_Y});
-    addLabel(tapToStart, "Tap to start", BIG_FONT, true);
-    Element* overlay = fullScreen("CanvasOverlay", canvas);
+    AddCentredLabel(tapToStart, "Tap to start", BIG_FONT, true);
+    Element* overlay = AddFill(canvas, "CanvasOverlay");
     overlay->addComponent<Image>([](Image& i) { i.color = Color{0, 0, 0, 0}; });
 
     const BoardBuilder::Parts board = BoardBuilder::buildBoard(nullptr, canvas);
     const SeatBuilder::Parts seats = SeatBuilder::buildSeats(board, canvas);
 
-    Element* actionButton = button("ActionButton", canvas, "button_action",
-                                   SeatBuilder::ACTION_BUTTON, SeatBuilder::BUTTON_SIZE, "OK");
-    Element* check = button("Check", canvas, "check", CHECK_INDICATOR, CHECK_SIZE, "");
+    Element* actionButton =
+        AddCaptionedPicture(canvas, "ActionButton", "button_action", SeatBuilder::ACTION_BUTTON,
+                            SeatBuilder::BUTTON_SIZE, "OK", LABEL_FONT);
+    Element* check = AddPicture(canvas, "Check", "check", CHECK_INDICATOR, CHECK_SIZE);
     Element* newHand =
-        button("NewHandButton", canvas, "button_new_hand", NEW_HAND_BUTTON, NEW_HAND_SIZE, "");
-    Element* fastForward = button("FastForwardButton", canvas, "button_fast_forward",
-                                  FAST_FORWARD_BUTTON, ROUND_BUTTON_SIZE, "");
+        AddPicture(canvas, "NewHandButton", "button_new_hand", NEW_HAND_BUTTON, NEW_HAND_SIZE);
+    Element* fastForward = AddPicture(canvas, "FastForwardButton", "button_fast_forward",
+                                      FAST_FORWARD_BUTTON, ROUND_BUTTON_SIZE);
     Element* leave =
-        button("LeaveButton", canvas, "button_leave_table", LEAVE_BUTTON, ROUND_BUTTON_SIZE, "");
+        AddPicture(canvas, "LeaveButton", "button_leave_table", LEAVE_BUTTON, ROUND_BUTTON_SIZE);
     heroStackPlace(canvas, seats);
     statusPanel(canvas, board);
     // The end of the visit: the whole screen is the leave button.
-    Element* leaveTable = fullScreen("LeaveTableButton", canvas);
+    Element* leaveTable = AddFill(canvas, "LeaveTableButton");
     leaveTable->addComponent<Image>([](Image& i) { i.color = Color{0, 0, 0, 0.35f}; });
     Element* leaveTextElement = Element::create("LeaveTableText", leaveTable);
     leaveTextElement->setSizeDelta(LEAVE_TEXT_SIZE);
     leaveTextElement->setAnchoredPosition(LEAVE_TEXT);
-    Label* leaveText = addLabel(leaveTextElement, "", LEAVE_FONT, false);
+    Label* leaveText = AddCentredLabel(leaveTextElement, "", LEAVE_FONT, false);
     // Below the seats' controls: their buttons stay reachable while a hand blocks the table.
     overlay->setAsFirstSibling();
     tapToStart->setAsFirstSibling();

@@ -31,32 +31,6 @@ constexpr float NAV_Y = -300, NAV_W = 110, NAV_H = 90, NAV_PITCH = 130;
 constexpr float BANNER_Y = -405, BANNER_W = 400, BANNER_H = 100, BANNER_X = -30;
 constexpr float BANNER_CLOSE = 50;
 
-Element* picture(Element* parent, const std::string& name, const char* sprite, Vec2 at, Vec2 size) {
-    Element* e = Element::create(name, parent);
-    e->setSizeDelta(size);
-    e->setAnchoredPosition(at);
-    e->addComponent<Image>([&](Image& i) {
-        i.sprite = Pictures::Get(sprite);
-        i.preserveAspect = true;
-    });
-    return e;
-}
-
-Element* label(Element* parent, const std::string& name, std::string_view text, Vec2 at, Vec2 size,
-               float fontSize) {
-    Element* e = Element::create(name, parent);
-    e->setSizeDelta(size);
-    e->setAnchoredPosition(at);
-    e->addComponent<Label>([&](Label& l) {
-        l.text = toUtf16(text);
-        l.fontSize = fontSize;
-        l.hAlign = HAlign::Center;
-        l.vAlign = VAlign::Middle;
-        l.raycastTarget = false;
-    });
-    return e;
-}
-
 // An icon with its name under it, opening a page.
 void navButton(Element* body, const char* text, const char* icon, float x,
                std::function<void()> open) {
@@ -65,9 +39,9 @@ void navButton(Element* body, const char* text, const char* icon, float x,
     b->setAnchoredPosition({x, NAV_Y});
     // A faint plate catches the tap over the whole button, caption included.
     b->addComponent<Image>([](Image& i) { i.color = {1, 1, 1, 0.08f}; });
-    Element* pic = picture(b, "Icon", icon, {0, 12}, {56, 56});
+    Element* pic = AddPicture(b, "Icon", icon, {0, 12}, {56, 56}, true);
     pic->findComponent<Image>()->raycastTarget = false;
-    label(b, "Caption", text, {0, -30}, {NAV_W, 26}, 20);
+    AddText(b, "Caption", text, {0, -30}, {NAV_W, 26}, 20);
     Util::AddEventTriggerListener(b, PointerEventKind::Click, std::move(open));
 }
 } // namespace
@@ -78,14 +52,14 @@ void BuildLobbyScene() {
     // The run starts here: the first idler keeps the frame rate for every later scene too.
     Element::create("BackgroundIdler")->addComponent<BackgroundIdler>();
 
-    Element* bankroll = label(body, "Bankroll", "", {0, 330}, {560, 50}, 30);
+    Element* bankroll = AddText(body, "Bankroll", "", {0, 330}, {560, 50}, 30);
     bankroll->addComponent<Bankroll>();
 
     for (int t = 0; t < TableVisit::NUM_TABLES; ++t) {
         const std::string name = "Table " + std::to_string(t);
-        Element* b =
-            picture(body, name, ("table_" + std::to_string(t)).c_str(),
-                    {0, TABLE_TOP - TABLE_PITCH * static_cast<float>(t)}, {TABLE_W, TABLE_H});
+        Element* b = AddPicture(body, name, "table_" + std::to_string(t),
+                                {0, TABLE_TOP - TABLE_PITCH * static_cast<float>(t)},
+                                {TABLE_W, TABLE_H}, true);
         Util::AddEventTriggerListener(
             b, PointerEventKind::Click, [](int n) { TableVisit::OpenTable(n); }, t);
     }
@@ -101,17 +75,17 @@ void BuildLobbyScene() {
     Element* promo = Element::create("CrossPromotion", body);
     promo->setAnchors({0, 0}, {1, 1});
     promo->setSizeDelta({0, 0});
-    Element* banner =
-        picture(promo, "Banner", "banner_cross_promo", {BANNER_X, BANNER_Y}, {BANNER_W, BANNER_H});
+    Element* banner = AddPicture(promo, "Banner", "banner_cross_promo", {BANNER_X, BANNER_Y},
+                                 {BANNER_W, BANNER_H}, true);
     // A desktop opens the store's web page in the browser; where nothing can open it the
     // player is told, rather than the tap doing nothing.
     Util::AddEventTriggerListener(banner, PointerEventKind::Click, [sibling] {
         if (!Engine::current().services().openUrl("market://details?id=" + sibling))
             Iris::ShowMessageWithoutTitle(Tables::NO_STORE_PAGE);
     });
-    Element* close = picture(promo, "Close", "close_box",
-                             {BANNER_X + BANNER_W / 2 + 15 + BANNER_CLOSE / 2, BANNER_Y + 25},
-                             {BANNER_CLOSE, BANNER_CLOSE});
+    Element* close = AddPicture(promo, "Close", "close_box",
+                                {BANNER_X + BANNER_W / 2 + 15 + BANNER_CLOSE / 2, BANNER_Y + 25},
+                                {BANNER_CLOSE, BANNER_CLOSE}, true);
     Ref<Tables> lobby = tables;
     Util::AddEventTriggerListener(close, PointerEventKind::Click, [lobby] {
         if (Tables* t = lobby.get()) t->crossPromo();

@@ -42,11 +42,7 @@ void bonusButton(Element* e, Bonus* bonus, const std::string& name) {
 }
 
 Element* card(Element* page, const char* picture, float x) {
-    Element* e = Element::create(picture, page);
-    e->setSizeDelta({90, 126});
-    e->setAnchoredPosition({x, -340});
-    e->addComponent<Image>([&](Image& i) { i.sprite = Pictures::Get(picture); });
-    return e;
+    return AddPicture(page, picture, picture, {x, -340}, {90, 126});
 }
 
 void ShowRules() {

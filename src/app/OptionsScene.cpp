@@ -47,35 +47,21 @@ const Option OPTIONS[] = {
      {"A full table: five opponents.", "Heads-up: one opponent."}},
 };
 
-Element* text(Element* parent, const std::string& name, std::u16string s, Vec2 at, Vec2 size,
-              float fontSize) {
-    Element* e = Element::create(name, parent);
-    e->setSizeDelta(size);
-    e->setAnchoredPosition(at);
-    e->addComponent<Label>([&](Label& l) {
-        l.text = std::move(s);
-        l.fontSize = fontSize;
-        l.hAlign = HAlign::Center;
-        l.vAlign = VAlign::Middle;
-        l.raycastTarget = false;
-    });
-    return e;
-}
 } // namespace
 
 void BuildOptionsScene() {
     Element* body = BuildPage("Options");
     float y = ROW_TOP;
     for (const Option& o : OPTIONS) {
-        text(body, std::string(o.heading) + " Heading", toUtf16(o.heading), {0, y + HEADING_Y},
-             {400, 36}, 28);
+        AddText(body, std::string(o.heading) + " Heading", o.heading, {0, y + HEADING_Y}, {400, 36},
+                28);
 
         Element* button = Element::create(o.key, body);
         button->setSizeDelta({BUTTON_W, BUTTON_H});
         button->setAnchoredPosition({0, y + 10});
         button->addComponent<Image>([](Image& i) { i.preserveAspect = true; });
         // The caption is the button's only label, so the button writes its state into it.
-        text(button, "Caption", u"", {0, CAPTION_Y}, {560, 40}, 22);
+        AddText(button, "Caption", "", {0, CAPTION_Y}, {560, 40}, 22);
         button->addComponent<MultiButton>([&](MultiButton& m) {
             m.paramName = o.key;
             int state = 0;

@@ -60,6 +60,54 @@ void StartGame() {
     SceneStack::SwitchToScene(LOBBY_SCENE);
 }
 
+Element* AddFill(Element* parent, const std::string& name) {
+    Element* e = Element::create(name, parent);
+    e->setAnchors({0, 0}, {1, 1});
+    e->setSizeDelta({0, 0});
+    return e;
+}
+
+Element* AddPlaced(Element* parent, const std::string& name, Vec2 at, Vec2 size) {
+    Element* e = Element::create(name, parent);
+    e->setSizeDelta(size);
+    e->setAnchoredPosition(at);
+    return e;
+}
+
+Label* AddCentredLabel(Element* e, std::string_view text, float fontSize, bool catchesTaps) {
+    return e->addComponent<Label>([&](Label& l) {
+        l.text = toUtf16(text);
+        l.fontSize = fontSize;
+        l.hAlign = HAlign::Center;
+        l.vAlign = VAlign::Middle;
+        l.raycastTarget = catchesTaps;
+    });
+}
+
+Element* AddPicture(Element* parent, const std::string& name, std::string_view picture, Vec2 at,
+                    Vec2 size, bool preserveAspect) {
+    Element* e = AddPlaced(parent, name, at, size);
+    e->addComponent<Image>([&](Image& i) {
+        i.sprite = Pictures::Get(picture);
+        i.preserveAspect = preserveAspect;
+    });
+    return e;
+}
+
+Element* AddText(Element* parent, const std::string& name, std::string_view text, Vec2 at,
+                 Vec2 size, float fontSize) {
+    Element* e = AddPlaced(parent, name, at, size);
+    AddCentredLabel(e, text, fontSize);
+    return e;
+}
+
+Element* AddCaptionedPicture(Element* parent, const std::string& name, std::string_view picture,
+                             Vec2 at, Vec2 size, std::string_view caption, float fontSize) {
+    Element* e = AddPicture(parent, name, picture, at, size);
+    if (!caption.empty()) AddCentredLabel(AddFill(e, "Text"), caption, fontSize);
+    return e;
+}
+
 Element* AddFpsPanel(Vec2 corner) {
     // In screen pixels, off any canvas: the panel scales itself to the screen's height.
     Element* panel = Element::create("FPSPanel");
@@ -103,13 +151,7 @@ Element* BuildPage(std::string_view title, bool bottomScene) {
     heading->setPivot({0.5f, 1});
     heading->setSizeDelta({-200, 80});
     heading->setAnchoredPosition({0, -20});
-    heading->addComponent<Label>([&](Label& l) {
-        l.text = toUtf16(title);
-        l.fontSize = 40;
-        l.hAlign = HAlign::Center;
-        l.vAlign = VAlign::Middle;
-        l.raycastTarget = false;
-    });
+    AddCentredLabel(heading, title, 40);
 
     Element* body = Element::create("Body", safe);
     body->setSizeDelta({640, 960});
@@ -124,20 +166,8 @@ Element* BuildPage(std::string_view title, bool bottomScene) {
 
 Element* AddPageButton(Element* page, std::string_view text, float y,
                        std::function<void()> action) {
-    Element* button = Element::create(std::string(text), page);
-    button->setSizeDelta({360, 86});
-    button->setAnchoredPosition({0, y});
-    button->addComponent<Image>([](Image& i) { i.sprite = Pictures::Get("dialog_button"); });
-    Element* caption = Element::create("Label", button);
-    caption->setAnchors({0, 0}, {1, 1});
-    caption->setSizeDelta({0, 0});
-    caption->addComponent<Label>([&](Label& l) {
-        l.text = toUtf16(text);
-        l.fontSize = 32;
-        l.hAlign = HAlign::Center;
-        l.vAlign = VAlign::Middle;
-        l.raycastTarget = false;
-    });
+    Element* button = AddPicture(page, std::string(text), "dialog_button", {0, y}, {360, 86});
+    AddCentredLabel(AddFill(button, "Label"), text, 32);
     Util::AddEventTriggerListener(button, PointerEventKind::Click, std::move(action));
     return button;
 }

@@ -18,6 +18,7 @@
 namespace marrowby {
 
 class Element;
+class Label;
 
 // The scene the app starts in: the table lobby, the bottom of the scene history.
 inline constexpr const char* LOBBY_SCENE = "Lobby";
@@ -53,6 +54,26 @@ void BuildGameBoardScene();
 Element* BuildPage(std::string_view title, bool bottomScene = false);
 // A labelled button on a page, at a position from the page's centre, running action on a tap.
 Element* AddPageButton(Element* page, std::string_view text, float y, std::function<void()> action);
+// The pieces the builders make their pages of; positions and sizes are reference units, from
+// the parent's centre.
+//
+// A child of parent that fills it.
+Element* AddFill(Element* parent, const std::string& name);
+// A child of parent, size across, at `at`.
+Element* AddPlaced(Element* parent, const std::string& name, Vec2 at, Vec2 size);
+// A label on e with text centred both ways; it catches taps only when asked to.
+Label* AddCentredLabel(Element* e, std::string_view text, float fontSize, bool catchesTaps = false);
+// A placed child showing one of the game's pictures (Pictures::Get); preserveAspect keeps the
+// picture's own shape inside the box.
+Element* AddPicture(Element* parent, const std::string& name, std::string_view picture, Vec2 at,
+                    Vec2 size, bool preserveAspect = false);
+// A placed child with a centred label that lets taps through.
+Element* AddText(Element* parent, const std::string& name, std::string_view text, Vec2 at,
+                 Vec2 size, float fontSize);
+// A picture with its caption across it (none when empty) on a child named "Text".
+Element* AddCaptionedPicture(Element* parent, const std::string& name, std::string_view picture,
+                             Vec2 at, Vec2 size, std::string_view caption, float fontSize);
+
 // The frame-rate readout of debug builds in a corner of the screen ((0, 1) the top left, (1, 1)
 // the top right); other builds remove it on its first frame.
 Element* AddFpsPanel(Vec2 corner);
