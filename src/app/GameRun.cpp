@@ -7,45 +7,15 @@
 #include "app/RunReport.h"
 #include "app/Scenes.h"
 #include "app/ScreenshotLoop.h"
-#include "foundation/Util.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Http.h"
 #include "platform/core/Statics.h"
-#include "platform/net/CurlHttp.h"
 #include "platform/sdl/SdlBackend.h"
-#include "ui/Pictures.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 
 namespace marrowby {
-
-namespace {
-
-// The platform's hooks into the game that outlive scenes: undone when the run ends, so a later
-// engine in the same process (tests) never reaches a dead window through them.
-class GameHooks {
-public:
-    GameHooks(SdlImages& images, Http* http) {
-        Util::SetImageDecoder(
-            [](const std::vector<uint8_t>& bytes, Texture& out, std::string& error) {
-                return SdlImages::decode(bytes.data(), bytes.size(), out, error);
-            });
-        Pictures::SetSource([&images](std::string_view name) { return images.sprite(name); });
-        Http::set(http);
-        InstallTableVisitHooks();
-    }
-    ~GameHooks() {
-        Pictures::SetSource({});
-        Util::SetImageDecoder(nullptr);
-        Http::set(nullptr);
-    }
-    GameHooks(const GameHooks&) = delete;
-    GameHooks& operator=(const GameHooks&) = delete;
-};
-
-} // namespace
 
 int RunGame(const AppOptions& o, const LaunchOptions& launch, std::string_view builtInAssets,
             CliIo& io) {
@@ -77,7 +47,7 @@ int RunGame(const AppOptions& o, const LaunchOptions& launch, std::string_view b
     // Nobody reads the frame samples without --stats; with it, a window left open keeps the
     // last million frames (16 MB), a screenshot run all of its own.
     backend.stats().keepAtMost(!o.stats ? 0 : offscreen ? SIZE_MAX : size_t{1} << 20);
-    GameHooks hooks(backend.images(), services->http());
+    InstallTableVisitHooks();
 
     RegisterAutoplayScenes(engine.scenes(), plan);
     if (!engine.scenes().has(o.scene)) {

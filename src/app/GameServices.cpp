@@ -210,6 +210,7 @@ std::unique_ptr<GameServices> GameServices::Assemble(const AppOptions& o,
     b.clock = offscreen ? static_cast<Clock*>(&s->frameClock_) : &s->systemClock_;
     b.textLayout = s->layout_.get();
     b.dataFolder = s->data_;
+    b.http = s->http_.get();
     if (o.seed || offscreen) b.seedSource = seededSource(static_cast<uint64_t>(o.seed.value_or(1)));
     backend.provide(b);
     code = 0;

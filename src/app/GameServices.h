@@ -43,11 +43,10 @@ public:
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;
 
-    // What the engine is built on; the backend's part included.
+    // What the engine is built on: the backend's part and the HTTP client (none for a
+    // screenshot) included.
     const Engine::Backends& backends() const { return backends_; }
     SdlBackend& backend() { return *backend_; }
-    // The HTTP client; none for a screenshot.
-    CurlHttp* http() { return http_.get(); }
     // A screenshot's clock, which the frame loop moves with the frames.
     FixedClock& frameClock() { return frameClock_; }
     int64_t clockBase() const { return clockBase_; }

@@ -116,15 +116,10 @@ public:
     static void AddEventTriggerListener(Element* element, PointerEventKind kind,
                                         CustomActionString action, std::string argument);
 
-    // Turns image bytes (PNG or JPEG) into RGBA pixels; false, with a reason, when they do
-    // not decode. The backend installs the one it has; tests install their own.
-    using ImageDecoder =
-        std::function<bool(const std::vector<uint8_t>& bytes, Texture& out, std::string& error)>;
-    static void SetImageDecoder(ImageDecoder decoder);
-    // Decodes the file "/" + file in the data folder into texture and returns a sprite
-    // over the whole texture (pivot (0, 0), 100 pixels per unit). A missing file, an
-    // image that does not decode, or no decoder leave texture as it was, are logged and
-    // give none.
+    // Decodes the file "/" + file in the data folder into texture, with the engine's image
+    // decoder, and returns a sprite over the whole texture (pivot (0, 0), 100 pixels per
+    // unit). A missing file, an image that does not decode, or no decoder leave texture as it
+    // was, are logged and give none.
     static SpritePtr LoadSpriteFromFile(const std::string& file, const TexturePtr& texture);
 };
 

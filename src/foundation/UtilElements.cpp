@@ -6,7 +6,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/EventTrigger.h"
 #include "platform/core/Log.h"
-#include "platform/core/Statics.h"
 #include "platform/core/Visuals.h"
 
 #include <exception>
@@ -14,12 +13,6 @@
 namespace marrowby {
 
 namespace {
-
-Util::ImageDecoder& decoder() {
-    static Util::ImageDecoder d;
-    return d;
-}
-const bool decoderReset = Statics::add([] { decoder() = nullptr; });
 
 void addEntry(Element* element, PointerEventKind kind, EventTrigger::Callback callback) {
     if (!element) return;
@@ -102,13 +95,9 @@ void Util::AddEventTriggerListener(Element* element, PointerEventKind kind,
              });
 }
 
-void Util::SetImageDecoder(ImageDecoder d) {
-    (void)decoderReset;
-    decoder() = std::move(d);
-}
-
 SpritePtr Util::LoadSpriteFromFile(const std::string& file, const TexturePtr& texture) {
-    const std::string path = Engine::current().dataFolder().string() + "/" + file;
+    const Engine& engine = Engine::current();
+    const std::string path = engine.dataFolder().string() + "/" + file;
     Log::line("LOADING SPRITE FROM FILE: " + path);
     if (!texture) {
         Log::line("LoadSpriteFromFile: no texture to load " + path + " into");
@@ -125,14 +114,15 @@ SpritePtr Util::LoadSpriteFromFile(const std::string& file, const TexturePtr& te
         Log::line("LoadSpriteFromFile: no file " + path);
         return nullptr;
     }
-    if (!decoder()) {
+    const Engine::ImageDecoder& decode = engine.imageDecoder();
+    if (!decode) {
         Log::line("LoadSpriteFromFile: no image decoder installed; " + path + " not shown");
         return nullptr;
     }
     // Decoded aside, so a picture that fails half-way leaves the texture untouched.
     Texture decoded;
     std::string error;
-    if (!decoder()(*bytes, decoded, error) || decoded.width <= 0 || decoded.height <= 0) {
+    if (!decode(*bytes, decoded, error) || decoded.width <= 0 || decoded.height <= 0) {
         Log::line("LoadSpriteFromFile: " + path + " does not decode" +
                   (error.empty() ? std::string() : ": " + error));
         return nullptr;

@@ -100,7 +100,7 @@ Routine Tables::DownloadServerConfig() {
 
     // Without a client or a host nothing is asked for, so nothing counts as fetched: a build
     // that gains them fetches this version's document then.
-    Http* http = Http::find();
+    Http* http = Engine::current().http();
     const std::string& host = engine.settings().configHost;
     if (!http || host.empty()) {
         Log::line(!http ? "CONFIG NOT FETCHED: NO HTTP CLIENT"

@@ -1,26 +1,16 @@
 #include "ui/Pictures.h"
 
+#include "platform/core/Engine.h"
+
 #include <memory>
 #include <string>
 
 namespace marrowby {
 
-namespace {
-// Not a resettable run-wide value: the backend installs it once for the life of the process,
-// before any engine (and any test harness) exists.
-Pictures::Source& source() {
-    static Pictures::Source s;
-    return s;
-}
-} // namespace
-
-void Pictures::SetSource(Source s) {
-    source() = std::move(s);
-}
-
 SpritePtr Pictures::Get(std::string_view name) {
     SpritePtr sprite;
-    if (const Source& s = source()) sprite = s(name);
+    if (const Engine* engine = Engine::find(); engine && engine->sprites())
+        sprite = engine->sprites()(name);
     if (!sprite) {
         sprite = std::make_shared<Sprite>();
         sprite->name = std::string(name);

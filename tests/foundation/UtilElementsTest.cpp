@@ -155,6 +155,13 @@ bool decodeTestImage(const std::vector<uint8_t>& bytes, Texture& out, std::strin
     return true;
 }
 
+// A harness whose engine decodes pictures with decodeTestImage.
+Harness::Options decoding() {
+    Harness::Options o;
+    o.imageDecoder = decodeTestImage;
+    return o;
+}
+
 void writeFile(const std::filesystem::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
@@ -171,8 +178,7 @@ TexturePtr previousTexture() {
 } // namespace
 
 TEST(UtilElements, LoadSpriteFromFileDecodesIntoTheTextureAndCoversItWhole) {
-    Harness h;
-    Util::SetImageDecoder(decodeTestImage);
+    Harness h(decoding());
     writeFile(h.dataFolder() / "promo.img", std::string("IMG") + char(4) + char(3));
     TexturePtr texture = previousTexture();
     SpritePtr sprite = Util::LoadSpriteFromFile("promo.img", texture);
@@ -201,8 +207,7 @@ TEST(UtilElements, PictureThatCannotBeHadLeavesTheTextureAsItWas) {
         {"no decoder", false, "IMG\4\4"s, "no image decoder"},
     };
     for (const Case& c : cases) {
-        Harness h;
-        if (c.decoder) Util::SetImageDecoder(decodeTestImage);
+        Harness h(c.decoder ? decoding() : Harness::Options{});
         if (c.content) writeFile(h.dataFolder() / "promo.img", *c.content);
         TexturePtr texture = previousTexture();
         EXPECT_EQ(Util::LoadSpriteFromFile("promo.img", texture), nullptr) << c.what;
@@ -210,15 +215,4 @@ TEST(UtilElements, PictureThatCannotBeHadLeavesTheTextureAsItWas) {
         EXPECT_EQ(texture->rgba, (std::vector<uint8_t>{1, 2, 3, 4})) << c.what;
         EXPECT_TRUE(h.logged(c.logged)) << c.what;
     }
-}
-
-TEST(UtilElements, ImageDecoderDoesNotOutliveItsEngine) {
-    {
-        Harness h;
-        Util::SetImageDecoder(decodeTestImage);
-    }
-    Harness h;
-    writeFile(h.dataFolder() / "promo.img", std::string("IMG") + char(2) + char(2));
-    EXPECT_EQ(Util::LoadSpriteFromFile("promo.img", previousTexture()), nullptr);
-    EXPECT_TRUE(h.logged("no image decoder"));
 }

@@ -124,7 +124,6 @@ namespace {
 class BackKeyInTheGame : public ::testing::Test {
 protected:
     BackKeyInTheGame() {
-        Http::set(&http);
         http.answerAllWith(HttpResult::Success(""));
         h.prefs().SetInt(Bankroll::KEY, 1000);
         RegisterScenes(h.engine().scenes());
@@ -147,7 +146,7 @@ protected:
     }
 
     ScriptedHttp http; // outlives the engine
-    Harness h;
+    Harness h{Harness::WithHttp(&http)};
     Iris* d = nullptr;
 };
 

@@ -34,10 +34,8 @@ class FreeTopUpTest : public ::testing::Test {
 protected:
     FreeTopUpTest() {
         http.answerAllWith(HttpResult::Success(""));
-        Http::set(&http);
         RegisterScenes(h.engine().scenes());
     }
-    ~FreeTopUpTest() override { Http::set(nullptr); }
 
     Element* find(const char* name) { return h.engine().findElement(name); }
     std::string text(const char* name) {
@@ -56,7 +54,7 @@ protected:
     }
 
     ScriptedHttp http;
-    Harness h;
+    Harness h{Harness::WithHttp(&http)};
 };
 
 TEST_F(FreeTopUpTest, ABrokePlayerIsRefusedTakesTheTopUpAtTheCashierAndSitsDown) {

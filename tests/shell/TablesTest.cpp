@@ -37,7 +37,6 @@ protected:
         h.device().version = "1.2.3";
         h.settings().configHost = HOST;
         h.settings().siblingAppBanner = "org.marrowby.sibling";
-        Http::set(&http);
         RegisterScenes(h.engine().scenes());
     }
 
@@ -59,7 +58,7 @@ protected:
     }
 
     ScriptedHttp http; // outlives the engine, which may still hold a request
-    Harness h;
+    Harness h{Harness::WithHttp(&http)};
 };
 
 } // namespace
@@ -243,10 +242,9 @@ TEST_F(TablesTest, WithoutAClientOrAHostNothingIsAskedForOrMarked) {
     for (const Case c : {Case{false, HOST, "CONFIG NOT FETCHED: NO HTTP CLIENT"},
                          Case{true, "", "CONFIG NOT FETCHED: NO CONFIGURATION HOST"}}) {
         ScriptedHttp local;
-        Harness fresh;
+        Harness fresh(Harness::WithHttp(c.client ? &local : nullptr));
         fresh.device().version = "1.2.3";
         fresh.settings().configHost = c.host;
-        Http::set(c.client ? &local : nullptr);
         RegisterScenes(fresh.engine().scenes());
         SceneStack::SwitchToScene(LOBBY_SCENE);
         fresh.runFrames(3);
@@ -360,14 +358,17 @@ TEST_F(TablesTest, WithoutASiblingAppThereIsNoBanner) {
 
 // ---- through the real client --------------------------------------------------------------
 
-TEST_F(TablesTest, AVisitFetchesTheDocumentFromAServerThroughTheRealClient) {
+TEST(Tables, AVisitFetchesTheDocumentFromAServerThroughTheRealClient) {
     test::LocalHttpServer server;
     server.route("/poker/123.html", {200, "fan#https://t.example/cup#promo", "", false});
-    h.settings().configHost = "http://127.0.0.1:" + std::to_string(server.port());
     CurlHttp curl;
-    Http::set(&curl);
+    Harness h(Harness::WithHttp(&curl));
+    h.device().version = "1.2.3";
+    h.settings().configHost = "http://127.0.0.1:" + std::to_string(server.port());
+    RegisterScenes(h.engine().scenes());
 
-    openLobby();
+    SceneStack::SwitchToScene(LOBBY_SCENE);
+    h.runFrames(1);
     const auto end = std::chrono::steady_clock::now() + 5s;
     while (!h.prefs().HasKey("config_loaded_123") && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(1ms);

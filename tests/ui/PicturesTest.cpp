@@ -3,6 +3,8 @@
 // left as it was; every other picture comes as the source gave it.
 #include "ui/Pictures.h"
 
+#include "platform/headless/Harness.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,10 +15,12 @@ using namespace marrowby;
 
 namespace {
 
-struct SourceScope {
-    explicit SourceScope(Pictures::Source s) { Pictures::SetSource(std::move(s)); }
-    ~SourceScope() { Pictures::SetSource({}); }
-};
+// A harness whose engine's pictures come from source.
+Harness::Options withSprites(Engine::SpriteSource source) {
+    Harness::Options o;
+    o.sprites = std::move(source);
+    return o;
+}
 
 } // namespace
 
@@ -29,10 +33,10 @@ TEST(Pictures, SlicedPicturesGetTheirBorderInThePixelsTheyWereLoadedAt) {
         s->rect = Rect(0, 0, width, 100); // both shrunk to half when loaded
         loaded[name] = s;
     }
-    SourceScope scope([&](std::string_view name) -> SpritePtr {
+    Harness h(withSprites([&](std::string_view name) -> SpritePtr {
         auto it = loaded.find(name);
         return it == loaded.end() ? nullptr : it->second;
-    });
+    }));
 
     const SpritePtr panel = Pictures::Get("dialog_panel");
     ASSERT_NE(panel, nullptr);

@@ -21,11 +21,13 @@
 #include "platform/core/Input.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Sprite.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,10 +42,19 @@ class Audio;
 class Screen;
 class Device;
 class Services;
+class Http;
 
 class Engine {
 public:
-    // The services an engine runs on. Every pointer must be set and outlive the engine.
+    // Turns image bytes (PNG or JPEG) into RGBA pixels; false, with a reason, when they do not
+    // decode.
+    using ImageDecoder =
+        std::function<bool(const std::vector<uint8_t>& bytes, Texture& out, std::string& error)>;
+    // The game's pictures by name; none for a name it does not have.
+    using SpriteSource = std::function<SpritePtr(std::string_view name)>;
+
+    // The services an engine runs on. Every pointer must be set and outlive the engine, except
+    // those marked optional, whose absence the game takes as a platform without them.
     struct Backends {
         Prefs* prefs = nullptr;
         Resources* resources = nullptr;
@@ -57,6 +68,13 @@ public:
         std::filesystem::path dataFolder;
         // The time-seeded uniform source in [0, 1); empty: seeded from the machine.
         std::function<double()> seedSource;
+        // Optional: the HTTP client; none means no network for this run.
+        Http* http = nullptr;
+        // Optional: the decoder of picture files; empty, they are not shown.
+        ImageDecoder imageDecoder;
+        // Optional: the source of the game's pictures; empty, every picture is a named sprite
+        // without pixels, which draws as nothing.
+        SpriteSource sprites;
     };
 
     explicit Engine(Backends backends);
@@ -82,6 +100,10 @@ public:
     Device& device() const { return *b_.device; }
     Services& services() const { return *b_.services; }
     const std::filesystem::path& dataFolder() const { return b_.dataFolder; }
+    // The optional ones: none (or empty) when the platform has not got them.
+    Http* http() const { return b_.http; }
+    const ImageDecoder& imageDecoder() const { return b_.imageDecoder; }
+    const SpriteSource& sprites() const { return b_.sprites; }
     Input& input() { return input_; }
     EventSystem& events() { return events_; }
     Scenes& scenes() { return scenes_; }

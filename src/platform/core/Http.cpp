@@ -1,15 +1,10 @@
 #include "platform/core/Http.h"
 
-#include "platform/core/Statics.h"
-
 #include <cctype>
 
 namespace marrowby {
 
 namespace {
-std::atomic<Http*> current{nullptr};
-const bool staticsRegistered = Statics::add([] { current.store(nullptr); });
-
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     if (s.size() < prefix.size()) return false;
     for (size_t i = 0; i < prefix.size(); ++i)
@@ -58,16 +53,6 @@ bool Http::isFetchableAddress(std::string_view url) {
     for (char c : url)
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
     return true;
-}
-
-Http* Http::find() {
-    (void)staticsRegistered;
-    return current.load();
-}
-
-void Http::set(Http* client) {
-    (void)staticsRegistered;
-    current.store(client);
 }
 
 } // namespace marrowby

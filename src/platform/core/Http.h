@@ -4,9 +4,9 @@
 // Every request finishes: with the document, or with a failure when the address is refused,
 // the server answers with an error status, the connection fails or the time-out passes.
 //
-// The client is reached through a small locator: the app sets its real client once at start,
-// a test sets its stand-in; fresh engines (Statics::resetAll) clear it, so no test inherits
-// another's client. The locator does not own the client, which must outlive its use.
+// The client is one of the engine's backends (Engine::http()): the app gives the engine its
+// real client, a test its stand-in, and a run without one has no network. The engine does not
+// own the client, which must outlive it.
 #pragma once
 
 #include <atomic>
@@ -75,13 +75,6 @@ public:
     // Whether an address is one a client fetches: http or https (any case), a host after the
     // scheme, and no spaces or control characters.
     static bool isFetchableAddress(std::string_view url);
-
-    // ---- the locator -------------------------------------------------------------------------
-
-    // The client in use, or nullptr when none is set.
-    static Http* find();
-    // Sets (or, with nullptr, clears) the client in use.
-    static void set(Http* client);
 };
 
 } // namespace marrowby

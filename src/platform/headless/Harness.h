@@ -44,7 +44,19 @@ public:
         LocalDate date{2024, 1, 15, 12, 0, 0, 0};
         // Resources not added in memory are read from here (none when empty).
         std::filesystem::path assets;
+        // The engine's optional services (Engine::Backends): none by default, as on a
+        // platform without a network, a picture decoder or the game's art.
+        Http* http = nullptr;
+        Engine::ImageDecoder imageDecoder;
+        Engine::SpriteSource sprites;
     };
+
+    // The default options with an engine that fetches through http.
+    static Options WithHttp(Http* http) {
+        Options o;
+        o.http = http;
+        return o;
+    }
 
     Harness();
     explicit Harness(Options options);

@@ -3,7 +3,7 @@
 // or later, when the test answers the held requests. Main thread only.
 //
 //   ScriptedHttp http;
-//   Http::set(&http);
+//   Harness h(Harness::WithHttp(&http));
 //   http.answerAllWith(HttpResult::Success("admob"));   // or leave held and answer(0, ...)
 #pragma once
 

@@ -148,6 +148,10 @@ void SdlBackend::provide(Engine::Backends& b) {
     b.screen = &screen_;
     b.device = device_.get();
     b.services = &services_;
+    b.imageDecoder = [](const std::vector<uint8_t>& bytes, Texture& out, std::string& error) {
+        return SdlImages::decode(bytes.data(), bytes.size(), out, error);
+    };
+    b.sprites = [images = images_.get()](std::string_view name) { return images->sprite(name); };
 }
 
 void SdlBackend::attach(Engine& engine) {

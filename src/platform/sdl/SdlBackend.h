@@ -78,7 +78,8 @@ public:
     // What to tell someone who started a windowed program without a display.
     static std::string noDisplayMessage(std::string_view program, std::string_view reason);
 
-    // Sets the audio, screen, device and services of an engine to be built.
+    // Sets the audio, screen, device and services of an engine to be built, and its pictures:
+    // the game's art from this backend's images and the decoder of picture files.
     void provide(Engine::Backends& backends);
     // Draws the engine's frames from now on (sets its render hook).
     void attach(Engine& engine);

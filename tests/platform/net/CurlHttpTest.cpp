@@ -4,7 +4,6 @@
 // polled as the game's main thread does; every wait has a wall-clock bound.
 #include "platform/net/CurlHttp.h"
 #include "platform/core/Http.h"
-#include "platform/core/Statics.h"
 #include "platform/support/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -194,12 +193,4 @@ TEST(CurlHttp, DestroyingTheClientCancelsWhatIsStillRunning) {
     ASSERT_TRUE(r->done());
     EXPECT_FALSE(r->result().ok);
     EXPECT_EQ(r->result().error, "cancelled");
-}
-
-TEST(HttpLocator, HoldsTheClientUntilAFreshEngineClearsIt) {
-    CurlHttp http;
-    Http::set(&http);
-    EXPECT_EQ(Http::find(), &http);
-    Statics::resetAll();
-    EXPECT_EQ(Http::find(), nullptr);
 }
