@@ -2,9 +2,9 @@
 // a board queue that keeps a few dozen asynchronous moves (with followers and fades) running
 // in front of a blocking delay and the end callback that queues the next round, and six seat
 // queues stepping through short blocking moves.
+#include "anim/CustomAnimator.h"
 #include "platform/core/Visuals.h"
 #include "platform/headless/Harness.h"
-#include "table/CustomAnimator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 #include "app/RunReport.h"
 
+#include "anim/CustomAnimator.h"
 #include "platform/core/Ref.h"
 #include "table/CardAnimator.h"
 #include "table/ChipAnimator.h"
-#include "table/CustomAnimator.h"
 #include "table/GameBoard.h"
 #include "table/GameComponent.h"
 #include "table/Opponent.h"

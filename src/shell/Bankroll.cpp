@@ -1,5 +1,7 @@
 #include "shell/Bankroll.h"
 
+#include "anim/CustomAnimation.h"
+#include "anim/CustomAnimator.h"
 #include "foundation/Utf.h"
 #include "foundation/Util.h"
 #include "platform/core/Element.h"
@@ -9,8 +11,6 @@
 #include "platform/core/Statics.h"
 #include "platform/core/Visuals.h"
 #include "shell/SceneStack.h"
-#include "table/CustomAnimation.h"
-#include "table/CustomAnimator.h"
 #include "ui/Iris.h"
 
 #include <algorithm>

@@ -3,13 +3,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Statics.h"
-#include "platform/core/Visuals.h"
-#include "table/CustomAnimation.h"
-#include "table/CustomAnimator.h"
 #include "ui/Iris.h"
 
 #include <memory>
-#include <mutex>
 
 namespace marrowby {
 
@@ -90,28 +86,6 @@ void SceneStack::ReloadScene() {
 void SceneStack::ConnectDialog() {
     Iris::sceneHooks.popTopScene = [] { PopTopScene(); };
     Iris::sceneHooks.reloadScene = [] { ReloadScene(); };
-    Iris::fadeHooks.addAnimator = [](Element* panel) -> Component* {
-        return panel->addComponent<CustomAnimator>();
-    };
-    Iris::fadeHooks.queueFade = [](Component* animator, GroupAlpha* group, float seconds,
-                                   float toAlpha) {
-        auto* queue = dynamic_cast<CustomAnimator*>(animator);
-        if (!queue) {
-            group->setAlpha(toAlpha);
-            return;
-        }
-        {
-            // The panel's queue holds only its fades, which carry no callbacks, so no scan of
-            // it is running here to be thrown off by the removal.
-            std::lock_guard<std::recursive_mutex> hold(queue->animationsLock);
-            std::erase_if(queue->animations, [group](const CustomAnimationPtr& step) {
-                return step && step->alphaGroup.get() == group;
-            });
-        }
-        auto step = std::make_shared<CustomAnimation>(group, seconds);
-        step->alpha2 = toAlpha;
-        queue->AddAnimation(step);
-    };
 }
 
 } // namespace marrowby

@@ -29,8 +29,8 @@ public:
     // Loads the current scene again.
     static void ReloadScene();
 
-    // Lets the dialog leave or reload scenes through this history and fade in on an animation
-    // queue. Once per process, before the first scene (repeating it changes nothing).
+    // Lets the dialog leave or reload scenes through this history. Once per process, before
+    // the first scene (repeating it changes nothing).
     static void ConnectDialog();
 
 private:

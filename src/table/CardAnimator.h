@@ -10,9 +10,9 @@
 // CardAnimator, used only as a plain queue for its fold.
 #pragma once
 
+#include "anim/CustomAnimator.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-#include "table/CustomAnimator.h"
 
 #include <array>
 #include <string>

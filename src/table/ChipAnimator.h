@@ -10,8 +10,8 @@
 // share one table space; see BoardBuilder).
 #pragma once
 
+#include "anim/CustomAnimator.h"
 #include "platform/core/Math.h"
-#include "table/CustomAnimator.h"
 
 #include <array>
 #include <optional>

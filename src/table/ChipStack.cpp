@@ -1,10 +1,10 @@
 #include "table/ChipStack.h"
 
+#include "anim/CustomAnimator.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Util.h"
 #include "platform/core/Element.h"
 #include "platform/core/Visuals.h"
-#include "table/CustomAnimator.h"
 #include "table/GameBoard.h"
 
 namespace marrowby {

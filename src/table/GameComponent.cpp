@@ -1,5 +1,7 @@
 #include "table/GameComponent.h"
 
+#include "anim/CustomAnimation.h"
+#include "anim/CustomAnimator.h"
 #include "engine/GameLogLine.h"
 #include "engine/OpponentBrain.h"
 #include "engine/PopulationNN.h"
@@ -16,8 +18,6 @@
 #include "platform/core/Visuals.h"
 #include "table/CardAnimator.h"
 #include "table/ChipAnimator.h"
-#include "table/CustomAnimation.h"
-#include "table/CustomAnimator.h"
 #include "table/GameBoard.h"
 #include "table/Opponent.h"
 #include "table/Player.h"

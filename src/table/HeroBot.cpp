@@ -1,5 +1,6 @@
 #include "table/HeroBot.h"
 
+#include "anim/CustomAnimator.h"
 #include "engine/Game.h"
 #include "platform/core/Element.h"
 #include "platform/core/Engine.h"
@@ -7,7 +8,6 @@
 #include "platform/core/Screen.h"
 #include "table/CardAnimator.h"
 #include "table/ChipAnimator.h"
-#include "table/CustomAnimator.h"
 #include "table/GameBoard.h"
 #include "table/GameComponent.h"
 #include "table/Opponent.h"

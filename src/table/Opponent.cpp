@@ -1,5 +1,6 @@
 #include "table/Opponent.h"
 
+#include "anim/CustomAnimation.h"
 #include "engine/Deck.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Utf.h"
@@ -9,7 +10,6 @@
 #include "platform/core/Visuals.h"
 #include "table/CardAnimator.h"
 #include "table/ChipAnimator.h"
-#include "table/CustomAnimation.h"
 #include "table/SeatSteps.h"
 #include "table/Sounds.h"
 

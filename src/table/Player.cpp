@@ -1,5 +1,6 @@
 #include "table/Player.h"
 
+#include "anim/CustomAnimation.h"
 #include "engine/Game.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Utf.h"
@@ -12,7 +13,6 @@
 #include "platform/core/Visuals.h"
 #include "table/CardAnimator.h"
 #include "table/ChipAnimator.h"
-#include "table/CustomAnimation.h"
 #include "table/GameBoard.h"
 #include "table/RaiseButton.h"
 #include "table/SeatSteps.h"

@@ -3,10 +3,10 @@
 // its time, as the sequencer skips what is gone.
 #pragma once
 
+#include "anim/CustomAnimation.h"
+#include "anim/CustomAnimator.h"
 #include "platform/core/Element.h"
 #include "platform/core/Math.h"
-#include "table/CustomAnimation.h"
-#include "table/CustomAnimator.h"
 
 #include <memory>
 

@@ -1,25 +1,20 @@
 #include "table/Sounds.h"
 
+#include "anim/CustomAnimator.h"
 #include "engine/CryptoUtil.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Singleton.h"
 #include "platform/core/Statics.h"
-#include "table/CustomAnimator.h"
 
 #include <string_view>
 
 namespace marrowby {
 
-bool Sounds::noSound = false;
 int Sounds::lastDealSound = 0;
 
 namespace {
 
-const bool registered = Statics::add([] {
-    Sounds::noSound = false;
-    Sounds::lastDealSound = 0;
-});
+const bool registered = Statics::add([] { Sounds::lastDealSound = 0; });
 
 // How each name is heard: which family, after how long, and from how near (smaller z is nearer
 // the listener). The hero's sounds are the nearest, the opponents' the farthest.
@@ -52,26 +47,9 @@ const SoundSpec* find(std::string_view name) {
 
 } // namespace
 
-Sounds* Sounds::instance() {
-    return Singleton<Sounds>::instance();
-}
-
 void Sounds::start() {
     (void)registered;
-    Singleton<Sounds>::claim(this);
-}
-
-void Sounds::PlaySound(const std::string& soundName) {
-    (void)registered;
-    if (noSound || soundName.empty()) return;
-    Sounds* s = instance();
-    if (!s || !s->isActiveAndEnabled()) {
-        // Sounds belong to the table: without its Sounds component nothing is heard. The
-        // line says what would have played, and when.
-        Log::line("SOUND " + soundName + ": no table sounds");
-        return;
-    }
-    s->play(soundName);
+    claimInstance();
 }
 
 void Sounds::play(const std::string& soundName) {

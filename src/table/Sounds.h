@@ -1,17 +1,18 @@
-// Table sounds played by name. Animation steps carry a sound name and hand it to PlaySound when
-// they become active; PlaySound maps the name to a clip family, picks a variant (at random, or in
+// Table sounds played by name: the table's StepSounds. Animation steps carry a sound name and
+// hand it to StepSounds::PlaySound when they become active; this component maps the name to a
+// clip family, picks a variant (at random, or in
 // rotation for dealing), waits that name's delay and plays the clip once at (0, 0, z), z chosen
 // per name so the listener hears the hero's chips nearer than the opponents'. The mute switch
 // noSound silences every table sound at once (the interface clicks are PersistentSound's).
 //
 // One Sounds component in the table scene is the instance that runs the delays; a second one
-// deactivates its own element. Without an instance (a sequencer tested on its own) a name is
-// heard at once as the clip of that name, so the step that asked for it can still be timed.
-// Run-wide: noSound and the deal rotation start over for each fresh engine.
+// deactivates its own element. Without an instance (a sequencer tested on its own) nobody hears
+// the name, and the log says it was asked for. Run-wide: noSound and the deal rotation start
+// over for each fresh engine.
 #pragma once
 
+#include "anim/StepSounds.h"
 #include "platform/core/Audio.h"
-#include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 
 #include <string>
@@ -20,7 +21,7 @@ namespace marrowby {
 
 class CustomAnimator;
 
-class Sounds : public Component {
+class Sounds : public StepSounds {
 public:
     // The clips, by the names of the game's sound resources.
     AudioClip chip1{"chip1"}, chip2{"chip2"}, chip3{"chip3"};
@@ -29,13 +30,10 @@ public:
     AudioClip check1{"check1"}, check2{"check2"}, check3{"check3"};
     AudioClip fold1{"fold1"}, fold2{"fold2"}, fold3{"fold3"}, fold4{"fold4"}, fold5{"fold5"};
 
-    // Mute switch for all table sounds; set from the sound preference for every hand and on
-    // fast-forward.
-    static bool noSound;
-
-    // Plays the named table sound after its delay, unless noSound is set. Unknown names are
+    // StepSounds::noSound, the mute switch, is set from the sound preference for every hand
+    // and on fast-forward; StepSounds::PlaySound reaches play() below. Unknown names are
     // ignored.
-    static void PlaySound(const std::string& soundName);
+
     // Queues on animator a blocking sound step for numChips chips landing: "chip1" (fewer than
     // 3), "chip2" (3 to 5) or "chip3" (6 or more), + "_player" or "_opponent". Nothing while
     // noSound is set.
@@ -43,8 +41,6 @@ public:
     // The delay before a clip plays; the hook for devices whose audio lags.
     static float HardwareDelay(float delay) { return delay; }
 
-    // The instance, or null.
-    static Sounds* instance();
     // Which deal clip played last (0, 1, 2).
     static int lastDealSound;
 
@@ -55,7 +51,7 @@ private:
     // Waits delay seconds (at least until the next frame), then plays clip at (0, 0, z).
     Routine PlayAfter(AudioClip clip, float delay, int z);
     Routine DealSound(float delay, int z);
-    void play(const std::string& soundName);
+    void play(const std::string& soundName) override;
 };
 
 } // namespace marrowby

@@ -1,5 +1,6 @@
 #include "ui/Iris.h"
 
+#include "anim/CustomAnimator.h"
 #include "foundation/Utf.h"
 #include "foundation/Util.h"
 #include "platform/core/Element.h"
@@ -27,7 +28,6 @@ Iris::DoubleTextAction Iris::doubleAction;
 bool Iris::popSceneOnClose = false;
 bool Iris::reloadSceneOnClose = false;
 IrisSceneHooks Iris::sceneHooks;
-IrisFadeHooks Iris::fadeHooks;
 IrisTextHooks Iris::textHooks;
 
 namespace {
@@ -85,7 +85,7 @@ void Iris::awake() {
         return;
     }
     singleton = this;
-    if (fadeHooks.addAnimator) animator = fadeHooks.addAnimator(element());
+    animator = element()->addComponent<CustomAnimator>();
     element()->setActive(false);
     if (Element* root = metaUI.get()) root->surviveSceneLoads();
 }
@@ -203,11 +203,24 @@ void Iris::openFaded() {
     GroupAlpha* group = alphaGroup.get();
     if (!group) return;
     group->setAlpha(0);
-    if (!animator && fadeHooks.addAnimator) animator = fadeHooks.addAnimator(element());
-    if (animator && fadeHooks.queueFade)
-        fadeHooks.queueFade(animator.get(), group, FADE_SECONDS, 1);
-    else
+    if (!animator) animator = element()->addComponent<CustomAnimator>();
+    CustomAnimator* queue = animator.get();
+    if (!queue) {
         group->setAlpha(1); // nothing to fade it with: better shown at once than never
+        return;
+    }
+    {
+        // A dialog opened while the last one fades in starts one fade, not a second one after
+        // the first. The panel's queue holds only its fades, which carry no callbacks, so no
+        // scan of it is running here to be thrown off by the removal.
+        std::lock_guard<std::recursive_mutex> hold(queue->animationsLock);
+        std::erase_if(queue->animations, [group](const CustomAnimationPtr& step) {
+            return step && step->alphaGroup.get() == group;
+        });
+    }
+    auto step = std::make_shared<CustomAnimation>(group, FADE_SECONDS);
+    step->alpha2 = 1;
+    queue->AddAnimation(step);
 }
 
 void Iris::ShowMessageWithoutTitle(std::string_view text) {

@@ -28,6 +28,7 @@
 
 namespace marrowby {
 
+class CustomAnimator;
 class Element;
 class GroupAlpha;
 class Label;
@@ -89,9 +90,8 @@ public:
     int lastNumButtons = -1;
     int explicitBodyHeight = 0;     // 0: computed from the text and the buttons
     int explicitHeightAddition = 0; // added to the computed or fixed height
-    // The fade-in's queue on the panel's element (an animation queue of the table layer, made
-    // through fadeHooks because this layer sits below it).
-    Ref<Component> animator;
+    // The fade-in's queue on the panel's element.
+    Ref<CustomAnimator> animator;
 
     // ==== run-wide state (back to these values for every fresh engine) ============
 
@@ -111,7 +111,6 @@ public:
     // Installed once by the shell and by text entry; kept for the whole process (fresh engines
     // do not clear them).
     static IrisSceneHooks sceneHooks;
-    static IrisFadeHooks fadeHooks;
     static IrisTextHooks textHooks;
 
     // ==== complete dialogs =========================================================

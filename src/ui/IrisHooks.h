@@ -1,7 +1,7 @@
 // What the dialog needs from the layers above it, which it may not include: the scene history
-// and the animation queue (installed together by the shell) and the keyboard, caret and text
-// boxes (text entry). Each side installs its part once; a hook left empty means that side is not
-// there, and the dialog then does without it (see each hook). Main thread only.
+// (installed by the shell) and the keyboard, caret and text boxes (text entry). Each side installs
+// its part once; a hook left empty means that side is not there, and the dialog then does without
+// it (see each hook). Main thread only.
 #pragma once
 
 #include <functional>
@@ -10,8 +10,6 @@
 namespace marrowby {
 
 class Component;
-class Element;
-class GroupAlpha;
 
 // Installed by the scene history.
 struct IrisSceneHooks {
@@ -20,18 +18,6 @@ struct IrisSceneHooks {
     std::function<void()> popTopScene;
     // Loads the current scene again. Empty: the engine's active scene is loaded again.
     std::function<void()> reloadScene;
-};
-
-// Installed by the shell: the panel fades in on an animation queue of its own.
-struct IrisFadeHooks {
-    // Adds the queue to the panel's element and returns it.
-    std::function<Component*(Element* panel)> addAnimator;
-    // Queues on animator a fade of group from its current alpha to toAlpha over seconds, in
-    // place of any fade of group still queued there (a dialog opened while the last one fades
-    // in starts one fade, not a second one after the first). Empty (or no queue): the panel
-    // shows at full alpha at once.
-    std::function<void(Component* animator, GroupAlpha* group, float seconds, float toAlpha)>
-        queueFade;
 };
 
 // Installed by text entry; the boxes are its text-box components.

@@ -3,12 +3,12 @@
 // screen, and a balance that survives a restart — or a broken store — on a real SQLite file.
 #include "shell/Bankroll.h"
 
+#include "anim/CustomAnimator.h"
 #include "foundation/Utf.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SqlitePrefs.h"
 #include "platform/core/Visuals.h"
 #include "support/ShellScenes.h"
-#include "table/CustomAnimator.h"
 #include "ui/Iris.h"
 
 #include <gtest/gtest.h>

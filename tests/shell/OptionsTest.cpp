@@ -2,6 +2,7 @@
 // picture, a tap moves it on and stores each state at once, the stored values are the ones the
 // table reads (the blinds' interval in five-minute steps, the click sound), and every entry of
 // the menu opens and closes again.
+#include "anim/CustomAnimation.h"
 #include "app/Scenes.h"
 #include "components/MultiButton.h"
 #include "engine/Game.h"
@@ -12,7 +13,6 @@
 #include "platform/core/Visuals.h"
 #include "platform/headless/Harness.h"
 #include "shell/SceneStack.h"
-#include "table/CustomAnimation.h"
 #include "table/GameComponent.h"
 #include "table/PersistentSound.h"
 #include "table/Player.h"

@@ -4,11 +4,11 @@
 // the frame after the deal was queued (f = 1 is the sound step's first visit); at 60 frames a
 // second a 0.15 s step completes on its tenth visit and a 0.10 s step on its seventh.
 #include "table/CardAnimator.h"
+#include "anim/CustomAnimation.h"
 #include "engine/Deck.h"
 #include "engine/Game.h"
 #include "foundation/Util.h"
 #include "platform/core/Visuals.h"
-#include "table/CustomAnimation.h"
 #include "table/GameBoard.h"
 #include "table/Player.h"
 #include "table/support/BoardFixture.h"

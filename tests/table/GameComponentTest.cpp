@@ -5,12 +5,12 @@
 // the heads-up option, blind increases and the stack rounding at a hand's start.
 #include "support/GameComponentFixture.h"
 
+#include "anim/CustomAnimation.h"
 #include "engine/Deck.h"
 #include "engine/HandRanking.h"
 #include "engine/PlayerStats.h"
 #include "foundation/Util.h"
 #include "table/CardAnimator.h"
-#include "table/CustomAnimation.h"
 #include "table/RaiseButton.h"
 #include "table/Sounds.h"
 #include "ui/Iris.h"

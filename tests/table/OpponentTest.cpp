@@ -4,12 +4,12 @@
 // second), tossing them on a fold, dimming and brightening the seat, and the labels leaving
 // with a seat that leaves the table.
 #include "table/Opponent.h"
+#include "anim/CustomAnimation.h"
 #include "engine/Deck.h"
 #include "platform/core/Element.h"
 #include "platform/core/Visuals.h"
 #include "table/CardAnimator.h"
 #include "table/ChipAnimator.h"
-#include "table/CustomAnimation.h"
 #include "table/support/SeatFixture.h"
 
 #include "support/SoundRequests.h"

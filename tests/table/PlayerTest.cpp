@@ -2,13 +2,13 @@
 // layout by chip type, pushing the preview to the bet area, the fold button's dimming and the
 // fold with its two-part card toss, the buttons' fades and the drag hint that shows once a run.
 #include "table/Player.h"
+#include "anim/CustomAnimation.h"
 #include "engine/Game.h"
 #include "foundation/Util.h"
 #include "platform/core/Element.h"
 #include "platform/core/Visuals.h"
 #include "table/CardAnimator.h"
 #include "table/ChipAnimator.h"
-#include "table/CustomAnimation.h"
 #include "table/GameBoard.h"
 #include "table/RaiseButton.h"
 #include "table/support/SeatFixture.h"

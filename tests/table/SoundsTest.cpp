@@ -3,10 +3,10 @@
 // interface sounds that survive scene changes. At 60 frames a second a delay of d seconds is
 // heard on the first frame at least d later: 0.23 s after 14 frames, 0.24 and 0.25 s after 15.
 #include "table/Sounds.h"
+#include "anim/CustomAnimator.h"
 #include "platform/core/Element.h"
 #include "platform/core/SoundPlayer.h"
 #include "platform/headless/Harness.h"
-#include "table/CustomAnimator.h"
 #include "table/PersistentSound.h"
 
 #include <gtest/gtest.h>
@@ -171,7 +171,7 @@ TEST(Sounds, WithoutTheTablesSoundsNothingIsHeardAndTheLineSaysWhatWasAsked) {
     Sounds::PlaySound("deal_community");
     h.runFrames(30);
     EXPECT_TRUE(h.audio().played().empty());
-    EXPECT_EQ(h.framesLogged("SOUND deal_community: no table sounds"), (std::vector<int64_t>{3}));
+    EXPECT_EQ(h.framesLogged("SOUND deal_community: no sound player"), (std::vector<int64_t>{3}));
 }
 
 // ---- interface sounds -----------------------------------------------------------------------

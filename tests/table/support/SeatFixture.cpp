@@ -1,11 +1,11 @@
 #include "table/support/SeatFixture.h"
 
+#include "anim/CustomAnimator.h"
 #include "foundation/Utf.h"
 #include "foundation/Util.h"
 #include "platform/core/CanvasScaler.h"
 #include "platform/core/Visuals.h"
 #include "table/CardAnimator.h"
-#include "table/CustomAnimator.h"
 #include "table/GameBoard.h"
 #include "table/Player.h"
 

@@ -12,9 +12,9 @@
 // The queue lives as long as the component; steps leave it only by completing.
 #pragma once
 
+#include "anim/CustomAnimation.h"
 #include "platform/core/Component.h"
 #include "platform/core/Sprite.h"
-#include "table/CustomAnimation.h"
 
 #include <mutex>
 #include <string>

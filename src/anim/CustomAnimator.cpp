@@ -1,4 +1,4 @@
-#include "table/CustomAnimator.h"
+#include "anim/CustomAnimator.h"
 
 #include "platform/core/Engine.h"
 

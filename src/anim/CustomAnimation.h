@@ -73,7 +73,7 @@ public:
     int idleFramesAfterStartMethod = 0;
     // Destroys target and target2 when the step completes.
     bool destroyWhenDone = false;
-    // Played through Sounds::PlaySound on the first active visit; empty is none.
+    // Played through StepSounds::PlaySound on the first active visit; empty is none.
     std::string soundName;
 
     // A sound step: plays soundName and lasts no time (it completes on its second visit).

@@ -2,10 +2,10 @@
 // so these tests pin the frame on which each step starts, moves, completes and calls back.
 // Frame numbers are the engine's: the animator is created before frame 1, so a step queued
 // then gets its first visit in frame 1.
-#include "table/CustomAnimator.h"
+#include "anim/CustomAnimator.h"
+#include "anim/StepSounds.h"
 #include "platform/core/Visuals.h"
 #include "platform/headless/Harness.h"
-#include "table/Sounds.h"
 
 #include "support/SoundRequests.h"
 #include <gtest/gtest.h>
@@ -392,11 +392,11 @@ TEST(CustomAnimator, InstantModeAndMuteDoNotOutliveTheirEngine) {
     {
         Harness h;
         CustomAnimation::noAnimation = true;
-        Sounds::noSound = true;
+        StepSounds::noSound = true;
     }
     Harness h;
     EXPECT_FALSE(CustomAnimation::noAnimation);
-    EXPECT_FALSE(Sounds::noSound);
+    EXPECT_FALSE(StepSounds::noSound);
 }
 
 // ---- destroyed targets -----------------------------------------------------------------------
@@ -660,7 +660,7 @@ TEST(CustomAnimator, InstantiatedAnimatorKeepsItsSpritesButNotTheQueue) {
 
 TEST(CustomAnimator, MutedTableQueuesStepsButPlaysNothing) {
     Table t;
-    Sounds::noSound = true;
+    StepSounds::noSound = true;
     t.anim->AddSound("chips");
     t.anim->AddEndMethod(t.record("E"));
     t.h.runFrames(4);

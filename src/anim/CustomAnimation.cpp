@@ -1,11 +1,11 @@
-#include "table/CustomAnimation.h"
+#include "anim/CustomAnimation.h"
 
+#include "anim/CustomAnimator.h"
+#include "anim/StepSounds.h"
 #include "foundation/Util.h"
 #include "platform/core/Element.h"
 #include "platform/core/Statics.h"
 #include "platform/core/Visuals.h"
-#include "table/CustomAnimator.h"
-#include "table/Sounds.h"
 
 #include <utility>
 
@@ -85,7 +85,7 @@ bool CustomAnimation::visit(float frameTime) {
     if (!soundName.empty()) {
         std::string sound = std::move(soundName);
         soundName.clear();
-        Sounds::PlaySound(sound);
+        StepSounds::PlaySound(sound);
     }
 
     Element* t1 = target.get();
