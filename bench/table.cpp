@@ -3,7 +3,7 @@
 // the quick animation the game starts with; and whole hands at instant animation, as the
 // autoplay runs them. The hero's seat is played by the HeroBot through the real
 // controls; the opponents use their networks.
-#include "app/GameBoardScene.h"
+#include "app/LayerHooks.h"
 #include "app/Scenes.h"
 #include "platform/core/Element.h"
 #include "platform/core/Engine.h"
@@ -31,8 +31,7 @@ class BenchTable {
 public:
     explicit BenchTable(int animation) : h(options()) {
         Log::setSink([](std::string_view) {});
-        SceneStack::ConnectDialog();
-        InstallTableVisitHooks();
+        InstallLayerHooks();
         Scenes& scenes = h.engine().scenes();
         scenes.add("Lobby", [] {
             Element::create("Lobby page");

@@ -1,7 +1,7 @@
 #include "app/Autoplay.h"
 
 #include "app/AppArgs.h"
-#include "app/GameBoardScene.h"
+#include "app/LayerHooks.h"
 #include "app/Scenes.h"
 #include "engine/Game.h"
 #include "platform/core/Element.h"
@@ -257,8 +257,8 @@ int RunHeadlessAutoplay(const AutoplayOptions& options, CliIo& io,
     Harness h(ho);
     // Thousands of hands write millions of diagnostic lines; the summary is what counts.
     Log::setSink([](std::string_view) {});
+    InstallLayerHooks();
     RegisterScenes(h.engine().scenes());
-    InstallTableVisitHooks();
     SceneStack::SwitchToScene(LOBBY_SCENE);
     h.runFrames(1);
     const AutoplaySummary s =

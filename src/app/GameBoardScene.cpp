@@ -3,8 +3,6 @@
 // the canvas is ordered bottom to top: the tap-to-start area, the overlay that blocks it while
 // a hand plays, the board's and seats' labels and controls, the controller's buttons, and the
 // end-of-visit leave area over everything.
-#include "app/GameBoardScene.h"
-
 #include "app/Scenes.h"
 #include "components/SetDragThreshold.h"
 #include "foundation/Utf.h"
@@ -31,21 +29,7 @@
 
 namespace marrowby {
 
-void InstallTableVisitHooks() {
-    TableVisitHooks& hooks = TableVisit::Hooks();
-    hooks.initialSceneSet = [] { return SceneStack::initialSceneSet; };
-    hooks.returnBankroll = [] { return Bankroll::ReturnBankroll(); };
-    hooks.subtractChips = [](int n) { Bankroll::SubtractChips(n); };
-    hooks.addChips = [](int n) { Bankroll::AddChips(n, false); };
-    hooks.pushScene = [](std::string_view scene) { SceneStack::PushScene(scene); };
-    hooks.popTopScene = [] { SceneStack::PopTopScene(); };
-}
-
 namespace {
-
-// The lobby opens tables before this scene is ever built, so the wiring is in place as soon
-// as the scenes are part of the program.
-[[maybe_unused]] const bool kHooksInstalled = (InstallTableVisitHooks(), true);
 
 // Reference-canvas places (pixels from the centre) of the controller's controls, fitted
 // around the hero's seat.

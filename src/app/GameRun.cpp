@@ -2,8 +2,8 @@
 
 #include "app/App.h"
 #include "app/AutoplayLobby.h"
-#include "app/GameBoardScene.h"
 #include "app/GameServices.h"
+#include "app/LayerHooks.h"
 #include "app/RunReport.h"
 #include "app/Scenes.h"
 #include "app/ScreenshotLoop.h"
@@ -47,7 +47,7 @@ int RunGame(const AppOptions& o, const LaunchOptions& launch, std::string_view b
     // Nobody reads the frame samples without --stats; with it, a window left open keeps the
     // last million frames (16 MB), a screenshot run all of its own.
     backend.stats().keepAtMost(!o.stats ? 0 : offscreen ? SIZE_MAX : size_t{1} << 20);
-    InstallTableVisitHooks();
+    InstallLayerHooks();
 
     RegisterAutoplayScenes(engine.scenes(), plan);
     if (!engine.scenes().has(o.scene)) {

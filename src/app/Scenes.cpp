@@ -29,7 +29,6 @@ void AddScene(Scenes& scenes, std::string name, std::function<void()> builder) {
 }
 
 void RegisterScenes(Scenes& scenes) {
-    SceneStack::ConnectDialog();
     AddScene(scenes, LOBBY_SCENE, BuildLobbyScene);
     AddScene(scenes, SceneSwitcher::MENU, BuildMenuScene);
     AddScene(scenes, SceneSwitcher::OPTIONS, BuildOptionsScene);

@@ -3,6 +3,7 @@
 // through AddScene also gets the persistent dialog, built with the first scene and kept in front
 // of every later one.
 //
+//   InstallLayerHooks();                     // LayerHooks.h: once, at start-up
 //   Scenes& scenes = engine.scenes();
 //   RegisterScenes(scenes);
 //   StartGame();                              // the interface sounds, then the lobby
@@ -23,8 +24,7 @@ class Label;
 // The scene the app starts in: the table lobby, the bottom of the scene history.
 inline constexpr const char* LOBBY_SCENE = "Lobby";
 
-// Registers every scene of the game and connects the dialog to the scene history. Call once,
-// before the first scene loads.
+// Registers every scene of the game. Call once, before the first scene loads.
 void RegisterScenes(Scenes& scenes);
 
 // Starts the game on registered scenes: makes what lives for the whole run (the interface

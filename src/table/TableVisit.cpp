@@ -33,7 +33,8 @@ constexpr std::array<Blinds, TableVisit::NUM_TABLES> kTables{{
 }};
 
 void resetVisitStatics() {
-    // The hooks are the app's wiring for the whole process, not state of a run.
+    // A fresh engine is wired again at its start-up (InstallLayerHooks).
+    TableVisit::Hooks() = {};
     TableVisit::tableNum = 2;
     // Far in the past, so the first tap of a run is never taken for a double tap.
     TableVisit::lastTableOpenTime = INT64_MIN / 2;

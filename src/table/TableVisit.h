@@ -4,9 +4,10 @@
 // (GameComponent::LeaveTable), which knows the hand in play.
 //
 // The bankroll and the scene history live in the shell, above this layer: the app installs
-// them once through Hooks() before the lobby can open a table. A hook left empty is logged and
-// the step is skipped, so a table scene run on its own (tests, the benchmark) still plays.
-// Everything here is run-wide and main-thread only; Statics::resetAll puts it back to table 2.
+// them through Hooks() at start-up (InstallLayerHooks), before the lobby can open a table. A hook
+// left empty is logged and the step is skipped, so a table scene run on its own (tests, the
+// benchmark) still plays. Everything here is run-wide and main-thread only; Statics::resetAll puts
+// it back to table 2.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +52,7 @@ public:
         "Your bankroll is not large enough to join this table.\n\nVisit the Cashier to add more "
         "chips instantly.";
 
-    // The shell's side, installed once per process (a function's static, so installing it
-    // from another file's start-up code is safe).
+    // The shell's side, installed at start-up; a fresh engine clears it.
     static TableVisitHooks& Hooks();
 
     // The table opened last (0..4); 2 before any.

@@ -43,6 +43,9 @@ const bool staticsRegistered = Statics::add([] {
     Iris::doubleAction = nullptr;
     Iris::popSceneOnClose = false;
     Iris::reloadSceneOnClose = false;
+    // A fresh engine is wired again at its start-up.
+    Iris::sceneHooks = {};
+    Iris::textHooks = {};
 });
 
 constexpr float FADE_SECONDS = 0.2f;

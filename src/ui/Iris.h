@@ -108,8 +108,7 @@ public:
     static bool popSceneOnClose;
     static bool reloadSceneOnClose;
 
-    // Installed once by the shell and by text entry; kept for the whole process (fresh engines
-    // do not clear them).
+    // Installed at start-up by the shell and by text entry; a fresh engine clears them.
     static IrisSceneHooks sceneHooks;
     static IrisTextHooks textHooks;
 

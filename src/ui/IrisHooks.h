@@ -1,7 +1,7 @@
 // What the dialog needs from the layers above it, which it may not include: the scene history
 // (installed by the shell) and the keyboard, caret and text boxes (text entry). Each side installs
-// its part once; a hook left empty means that side is not there, and the dialog then does without
-// it (see each hook). Main thread only.
+// its part at start-up (a fresh engine clears them); a hook left empty means that side is not
+// there, and the dialog then does without it (see each hook). Main thread only.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,7 @@
 // The game as it starts for the user: the interface sounds exist from the first frame and last
 // the whole run, so a page's close box clicks and a table opens with its sound, through scene
 // after scene, with the clicks following the sound option and the opening sound regardless.
+#include "app/LayerHooks.h"
 #include "app/Scenes.h"
 #include "platform/core/Element.h"
 #include "platform/core/Engine.h"
@@ -25,6 +26,7 @@ struct Started {
     explicit Started(int soundOff = 0) {
         h.prefs().SetInt("prefs_sound", soundOff);
         h.prefs().SetInt(Player::RAISE_HELP_PREF, 1);
+        InstallLayerHooks();
         RegisterScenes(h.engine().scenes());
         StartGame();
         h.runFrames(1);

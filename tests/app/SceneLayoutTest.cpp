@@ -4,7 +4,7 @@
 // answer taps. The pieces each scene carries for the whole screen (drag threshold, frame-rate
 // readout, background idler, match status, the hero's stack place) are checked through the
 // same builders.
-#include "app/GameBoardScene.h"
+#include "app/LayerHooks.h"
 #include "app/Scenes.h"
 #include "components/BackgroundIdler.h"
 #include "components/FPSPanel.h"
@@ -49,6 +49,7 @@ Harness::Options sized(Size s) {
 // The game started as it starts for the user, then the scene asked for opened over the lobby.
 void open(Harness& h, const std::string& scene) {
     h.prefs().SetInt(Player::RAISE_HELP_PREF, 1);
+    InstallLayerHooks();
     RegisterScenes(h.engine().scenes());
     StartGame();
     h.runFrames(1);

@@ -6,6 +6,7 @@
 // game's own lobby, menu and table as on a bare page.
 #include "shell/AndroidBackButton.h"
 
+#include "app/LayerHooks.h"
 #include "app/Scenes.h"
 #include "platform/headless/ScriptedHttp.h"
 #include "shell/Bankroll.h"
@@ -126,6 +127,7 @@ protected:
     BackKeyInTheGame() {
         http.answerAllWith(HttpResult::Success(""));
         h.prefs().SetInt(Bankroll::KEY, 1000);
+        InstallLayerHooks();
         RegisterScenes(h.engine().scenes());
         SceneStack::SwitchToScene(LOBBY_SCENE);
         h.runFrames(2);

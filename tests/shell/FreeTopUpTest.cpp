@@ -2,6 +2,7 @@
 // to chips at the table; when the top-up is offered, how much it adds, and the wait between two.
 #include "shell/FreeTopUp.h"
 
+#include "app/LayerHooks.h"
 #include "app/Scenes.h"
 #include "foundation/Utf.h"
 #include "foundation/Util.h"
@@ -34,6 +35,7 @@ class FreeTopUpTest : public ::testing::Test {
 protected:
     FreeTopUpTest() {
         http.answerAllWith(HttpResult::Success(""));
+        InstallLayerHooks();
         RegisterScenes(h.engine().scenes());
     }
 

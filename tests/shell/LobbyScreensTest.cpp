@@ -2,6 +2,7 @@
 // and a home bar, a phone with rounded sides, and a tablet: every button lies inside the safe
 // area, no two buttons overlap, every text shown lies inside the safe area and fits its box
 // (none wraps or is cut off), and each button keeps the shape it has on the reference screen.
+#include "app/LayerHooks.h"
 #include "app/Scenes.h"
 #include "platform/core/Element.h"
 #include "platform/core/Engine.h"
@@ -91,6 +92,7 @@ void layOut(const Shape& s, const char* scene, std::vector<Found>& buttons,
     Harness h(o);
     h.screen().setSafeArea(s.safe);
     h.settings().siblingAppBanner = "org.marrowby.sibling";
+    InstallLayerHooks();
     RegisterScenes(h.engine().scenes());
     SceneStack::SwitchToScene(scene);
     h.runFrames(2);

@@ -3,6 +3,7 @@
 // table reads (the blinds' interval in five-minute steps, the click sound), and every entry of
 // the menu opens and closes again.
 #include "anim/CustomAnimation.h"
+#include "app/LayerHooks.h"
 #include "app/Scenes.h"
 #include "components/MultiButton.h"
 #include "engine/Game.h"
@@ -32,7 +33,10 @@ namespace {
 
 class OptionsTest : public ::testing::Test {
 protected:
-    OptionsTest() { RegisterScenes(h.engine().scenes()); }
+    OptionsTest() {
+        InstallLayerHooks();
+        RegisterScenes(h.engine().scenes());
+    }
 
     // Opens a page over the lobby, as its button does.
     void open(const char* scene) {
@@ -74,6 +78,7 @@ TEST_F(OptionsTest, EachButtonShowsTheStoredChoiceInWordsAndPicture) {
     };
     for (const Case& c : cases) {
         Harness fresh;
+        InstallLayerHooks();
         RegisterScenes(fresh.engine().scenes());
         fresh.prefs().SetInt(c.key, c.stored);
         fresh.loadScene("options", BuildOptionsScene);
@@ -194,6 +199,7 @@ TableRun playAfterChoosing(const std::vector<std::pair<const char*, int>>& taps)
     Harness::Options o;
     o.assets = MARROWBY_ASSETS_DIR;
     Harness h(o);
+    InstallLayerHooks();
     RegisterScenes(h.engine().scenes());
     h.prefs().SetInt(Player::RAISE_HELP_PREF, 1); // the one-time drag hint would hold the turn
     SceneStack::SwitchToScene(LOBBY_SCENE);
@@ -268,6 +274,7 @@ TEST_F(OptionsTest, EveryMenuEntryOpensItsPageAndTheCloseBoxComesBack) {
     for (const Case c : {Case{"Options", "Options"}, Case{"Cashier", "Cashier"},
                          Case{"Rankings", "Rankings"}, Case{"Online Profile", "OnlineProfile"}}) {
         Harness fresh;
+        InstallLayerHooks();
         RegisterScenes(fresh.engine().scenes());
         SceneStack::SwitchToScene(LOBBY_SCENE);
         fresh.runFrames(1);

@@ -5,6 +5,7 @@
 // fetches through the real HTTP client from a server of the test's own.
 #include "shell/Tables.h"
 
+#include "app/LayerHooks.h"
 #include "app/Scenes.h"
 #include "foundation/Utf.h"
 #include "platform/core/Element.h"
@@ -37,6 +38,7 @@ protected:
         h.device().version = "1.2.3";
         h.settings().configHost = HOST;
         h.settings().siblingAppBanner = "org.marrowby.sibling";
+        InstallLayerHooks();
         RegisterScenes(h.engine().scenes());
     }
 
@@ -245,6 +247,7 @@ TEST_F(TablesTest, WithoutAClientOrAHostNothingIsAskedForOrMarked) {
         Harness fresh(Harness::WithHttp(c.client ? &local : nullptr));
         fresh.device().version = "1.2.3";
         fresh.settings().configHost = c.host;
+        InstallLayerHooks();
         RegisterScenes(fresh.engine().scenes());
         SceneStack::SwitchToScene(LOBBY_SCENE);
         fresh.runFrames(3);
@@ -365,6 +368,7 @@ TEST(Tables, AVisitFetchesTheDocumentFromAServerThroughTheRealClient) {
     Harness h(Harness::WithHttp(&curl));
     h.device().version = "1.2.3";
     h.settings().configHost = "http://127.0.0.1:" + std::to_string(server.port());
+    InstallLayerHooks();
     RegisterScenes(h.engine().scenes());
 
     SceneStack::SwitchToScene(LOBBY_SCENE);

@@ -4,7 +4,7 @@
 // can be lost, after a warning otherwise, with the opponents' per-skew results saved once.
 #include "table/TableVisit.h"
 
-#include "app/GameBoardScene.h"
+#include "app/LayerHooks.h"
 #include "engine/Game.h"
 #include "foundation/Utf.h"
 #include "platform/core/Engine.h"
@@ -26,7 +26,7 @@ namespace {
 // A lobby and a stand-in table page on the real scene history, bankroll and dialog.
 struct Lobby {
     explicit Lobby(Harness& h) : h(h), scenes(h) {
-        InstallTableVisitHooks();
+        InstallLayerHooks();
         scenes.add("Lobby");
         scenes.add(TableVisit::GAME_BOARD_SCENE);
     }

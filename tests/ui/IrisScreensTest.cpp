@@ -2,6 +2,7 @@
 // have there (the whole 640 x 960 reference on screen), lies with its buttons and close box
 // inside the safe area, and its close box closes it; a panel too tall for the screen is shown
 // smaller, and a window that changes shape under an open dialog takes it along.
+#include "app/LayerHooks.h"
 #include "app/Scenes.h"
 #include "foundation/Utf.h"
 #include "platform/core/Element.h"
@@ -75,6 +76,7 @@ std::string describe(const Rect& r) {
 struct Menu {
     explicit Menu(const Shape& s) : h(options(s)) {
         h.screen().setSafeArea(s.safe);
+        InstallLayerHooks();
         RegisterScenes(h.engine().scenes());
         SceneStack::SwitchToScene("Menu");
         h.runFrames(2);

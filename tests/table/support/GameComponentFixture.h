@@ -5,7 +5,7 @@
 // the real controls frame by frame.
 #pragma once
 
-#include "app/GameBoardScene.h"
+#include "app/LayerHooks.h"
 #include "app/Scenes.h"
 #include "engine/Game.h"
 #include "engine/GameView.h"
@@ -54,7 +54,7 @@ public:
     }
 
     explicit TableFixture(Harness::Options o = options()) : h(o), scenes(h) {
-        InstallTableVisitHooks();
+        InstallLayerHooks();
         scenes.add("Lobby");
         AddScene(h.engine().scenes(), TableVisit::GAME_BOARD_SCENE, BuildGameBoardScene);
     }
