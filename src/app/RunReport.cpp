@@ -87,27 +87,23 @@ std::optional<std::string> RunReport::progress(int hands) {
     if (hands <= reportedHands_ || hands % HANDS_PER_REPORT != 1 || hands <= 1) return {};
     reportedHands_ = hands;
     // Without --stats no samples are kept, and none are counted.
-    const int64_t samples = measuring_ ? framesRun_ + statSamples_ : 0;
-    char buf[200];
-    std::snprintf(buf, sizeof buf,
-                  "hands %d: resident memory: %.1f MB now, %.1f MB at most (frame statistics: "
-                  "%.1f MB)\n",
-                  hands - 1, static_cast<double>(ResidentKilobytes()) / 1024.0,
-                  static_cast<double>(PeakResidentKilobytes()) / 1024.0,
-                  static_cast<double>(samples) * 2 * sizeof(int64_t) / (1024.0 * 1024.0));
-    return std::string(buf);
+    return "hands " + std::to_string(hands - 1) + ": " +
+           memoryText(measuring_ ? framesRun_ + statSamples_ : 0);
+}
+
+std::string RunReport::memoryLine() const {
+    return memoryText(framesRun_ + statSamples_);
 }
 
 // Resident memory, with what the frame statistics themselves hold: every sample is a CPU and a
 // wall time, which over a long run is megabytes the game does not use.
-std::string RunReport::memoryLine() const {
+std::string RunReport::memoryText(int64_t samples) {
     char buf[200];
     std::snprintf(buf, sizeof buf,
                   "resident memory: %.1f MB now, %.1f MB at most (frame statistics: %.1f MB)\n",
                   static_cast<double>(ResidentKilobytes()) / 1024.0,
                   static_cast<double>(PeakResidentKilobytes()) / 1024.0,
-                  static_cast<double>(framesRun_ + statSamples_) * 2 * sizeof(int64_t) /
-                      (1024.0 * 1024.0));
+                  static_cast<double>(samples) * 2 * sizeof(int64_t) / (1024.0 * 1024.0));
     return buf;
 }
 

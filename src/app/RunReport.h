@@ -42,6 +42,9 @@ public:
     static int64_t PeakResidentKilobytes();
 
 private:
+    // The memory line for a run whose statistics hold samples samples.
+    static std::string memoryText(int64_t samples);
+
     bool measuring_;
     // Frames of the table alone, and those in which something on it moves (the table's first
     // frames load its pictures, so they are left out).
