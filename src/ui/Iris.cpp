@@ -64,8 +64,7 @@ Label* buttonLabel(const Ref<Element>& button) {
 }
 
 bool endsWithEndHack(std::u16string_view s) {
-    return s.size() >= Iris::END_HACK.size() &&
-           s.substr(s.size() - Iris::END_HACK.size()) == Iris::END_HACK;
+    return EndsWithEndHack(s);
 }
 
 // The edited label's text for the caller: the suffix comes off the label itself as well.
