@@ -185,6 +185,10 @@ protected:
     void update() override;
     void onDestroy() override;
     void remapRefs(const CloneMap& map) override;
+
+private:
+    // The emoji panel's element, or none.
+    Element* emojiPanel() const;
 };
 
 } // namespace marrowby
