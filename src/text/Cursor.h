@@ -107,6 +107,8 @@ private:
     void placeDroplet();
     void scrollIntoView(TextEntryBox& box, bool adjust);
     void frameStep();
+
+    bool pressBeganOutside_ = false; // the pointer went down outside the text and is still down
 };
 
 } // namespace marrowby

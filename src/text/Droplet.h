@@ -23,6 +23,12 @@ public:
     Vec3 mouse0;          // the pointer then
     bool isBeingDragged = false;
 
+    // Shows or hides the handle; a hidden one is inactive as well, so it takes no taps meant
+    // for what lies under it.
+    void SetShown(bool shown);
+    // Active and not transparent.
+    bool IsShown() const;
+
     void OnBeginDrag(Vec2 pointer);
     void OnDrag(Vec2 pointer);
     void OnEndDrag(Vec2 pointer);
