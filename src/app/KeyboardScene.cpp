@@ -4,6 +4,7 @@
 #include "app/Scenes.h"
 
 #include "platform/core/Element.h"
+#include "platform/core/ScrollView.h"
 #include "platform/core/Visuals.h"
 #include "text/ResizeToText.h"
 #include "text/TextEntryBox.h"
@@ -17,6 +18,8 @@ constexpr const char* HINT = "Hold a letter for its accents.  123 and #+= switch
 // Below the title, and clear of the screen's sides.
 constexpr float TOP = 170, SIDE = 20;
 constexpr float FONT_SIZE = 30;
+// The text's margin inside the box's picture.
+constexpr float INSET = 14;
 } // namespace
 
 void BuildKeyboardScene() {
@@ -35,10 +38,15 @@ void BuildKeyboardScene() {
         i.type = ImageType::Sliced;
     });
 
-    Element* content = Element::create("Content", box);
+    // The text scrolls inside the box's border.
+    Element* viewport = Element::create("Viewport", box);
+    viewport->setAnchors({0, 0}, {1, 1});
+    viewport->setOffsetMin({INSET, INSET});
+    viewport->setOffsetMax({-INSET, -INSET});
+    Element* content = Element::create("Content", viewport);
     content->setAnchors({0, 1}, {0, 1});
     content->setPivot({0, 1});
-    content->setAnchoredPosition({16, -12});
+    content->setAnchoredPosition({0, 0});
     content->setSizeDelta({100, 40});
     Element* text = Element::create("Text", content);
     text->setAnchors({0, 1}, {0, 1});
@@ -52,6 +60,7 @@ void BuildKeyboardScene() {
         l.raycastTarget = false;
     });
     content->addComponent<ResizeToText>();
+    viewport->addComponent<ScrollView>([&](ScrollView& v) { v.content = content; });
 
     box->addComponent<TextEntryBox>([](TextEntryBox& b) {
         b.hasInitialFocus = true;
