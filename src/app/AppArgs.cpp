@@ -22,7 +22,7 @@ constexpr std::string_view WINDOW_USAGE =
     "                [--stats] [--verbose] [--log FILE]\n"
     "       marrowby --screenshot FILE [--scene NAME] [--frames N] [--autoplay]\n"
     "                [--hands H] [--no-animation] [--size WxH] [--table T] [--seed S]\n"
-    "                [--tap ELEMENT] [--stats]\n";
+    "                [--tap ELEMENT[,ELEMENT...]] [--hold ELEMENT] [--stats]\n";
 constexpr std::string_view TERMINAL_USAGE =
     "usage: marrowby --terminal [--seed S]\n"
     "       one hand of six bots, printed as it is played with every seat's hole cards\n"
@@ -152,6 +152,7 @@ AppArgs parseWindowOrScreenshot(std::span<const std::string> args) {
         .number("--seed", o.seed)
         .text("--log", o.logFile, "a file name")
         .text("--tap", o.tap, "the name of an element")
+        .text("--hold", o.hold, "the name of an element")
         .flag("--autoplay", o.autoplay)
         .flag("--no-animation", o.noAnimation)
         .flag("--fullscreen", o.fullscreen)
@@ -173,6 +174,7 @@ AppArgs parseWindowOrScreenshot(std::span<const std::string> args) {
         only("--frames", "--frames is for screenshots (with --screenshot FILE)");
         only("--hands", "--hands is for screenshots (with --screenshot FILE)");
         only("--tap", "--tap is for screenshots (with --screenshot FILE)");
+        only("--hold", "--hold is for screenshots (with --screenshot FILE)");
     } else {
         only("--fullscreen", "--fullscreen is for the window, not screenshots");
         if (!o.autoplay) only("--hands", "--hands needs --autoplay");

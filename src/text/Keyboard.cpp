@@ -364,6 +364,8 @@ void Keyboard::DisplayStandardKeyboard(int keyboardNum) {
                     buttonsForKey[shown] = label;
                 }
             }
+            // Named by what it shows, so a key can be found by name ("Key e").
+            keyElement->setName("Key " + toUtf8(shown));
             if (label) {
                 label->text = shown;
                 label->fontSize = geometry.fontSize();
