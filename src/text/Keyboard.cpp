@@ -457,7 +457,10 @@ void Keyboard::ShiftAction() {
     if (Image* image = shiftButtonImage.get())
         image->sprite = keyPicture(capsOn ? "key_shift_on" : "key_shift_off");
     for (const Ref<Label>& key : textBasedKeys)
-        if (Label* l = key.get()) l->text = capsOn ? upper(l->text) : lower(l->text);
+        if (Label* l = key.get()) {
+            l->text = capsOn ? upper(l->text) : lower(l->text);
+            l->element()->setName("Key " + toUtf8(l->text));
+        }
 }
 
 void Keyboard::CreateKeyHighlight(Element* parent, Vec3 position) {
