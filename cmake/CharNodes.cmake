@@ -80,6 +80,9 @@ if(charnodes_tests)
     target_include_directories(test_charnodes PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(test_charnodes PRIVATE marrowby_charnodes_build marrowby_platform_headless
                           GTest::gtest GTest::gtest_main)
+    # One test reads the tree this build made.
+    target_compile_definitions(test_charnodes PRIVATE MARROWBY_CHARNODES_RESOURCE="${charnodes_out}")
+    add_dependencies(test_charnodes marrowby_charnodes)
     marrowby_warnings(test_charnodes)
     marrowby_test_options(test_charnodes)
     gtest_discover_tests(test_charnodes DISCOVERY_TIMEOUT 60)

@@ -53,7 +53,8 @@ std::array<int, NUM> scaled(const Node& node, const BuildOptions& o) {
         for (char c = 'a'; c <= 'z'; c++) {
             const size_t lower = static_cast<size_t>(indexOf(c));
             const size_t upper = static_cast<size_t>(indexOf(static_cast<char>(c - 'a' + 'A')));
-            out[upper] = std::max(out[upper], out[lower]);
+            // One less, so that the lower-case letter stays the single most likely character.
+            out[upper] = std::max(out[upper], out[lower] - 1);
         }
     }
     return out;

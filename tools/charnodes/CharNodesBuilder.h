@@ -46,8 +46,8 @@ struct BuildOptions {
     // come out below this are left out (below the root), as the shorter contexts' floor
     // outweighs them anyway.
     int minValue = 16;
-    // Letters are counted lower-cased; also list them under their capitals, so that keys
-    // showing capitals (shift on) are predicted alike.
+    // Letters are counted lower-cased; also list them under their capitals (one less), so
+    // that keys showing capitals (shift on) are predicted alike.
     bool mirrorCapitals = true;
 };
 
