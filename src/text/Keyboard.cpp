@@ -15,10 +15,8 @@
 #include "text/CharNode.h"
 #include "text/Cursor.h"
 #include "text/Droplet.h"
-#include "text/Emojify.h"
-#if __has_include("text/EmojiKeyboard.h")
 #include "text/EmojiKeyboard.h"
-#endif
+#include "text/Emojify.h"
 #include "text/KeyChoice.h"
 #include "text/KeyGeometry.h"
 #include "text/TextEntryBox.h"
@@ -233,7 +231,8 @@ void Keyboard::start() {
         height / static_cast<float>(numRows) / KeyGeometry::TEMPLATE_SIZE * 0.75f;
     staticSpecialKeyTemplate = keySpecialTemplate;
 
-    if (Element* emoji = emojiPanel()) {
+    // A panel beside the keyboard takes its place; one inside it is laid out to fill it.
+    if (Element* emoji = emojiPanel(); emoji && emoji->parent() == self->parent()) {
         emoji->setSizeDelta(self->sizeDelta());
         emoji->setLocalPosition(self->localPosition());
     }
@@ -484,8 +483,10 @@ void Keyboard::CreateKeyHighlight(Element* parent, Vec3 position) {
 
 void Keyboard::SetSlideableDown(bool value) {
     if (auto* slide = element()->findComponent<SlidableDown>()) slide->disabled = !value;
-    if (Element* emoji = emojiPanel())
-        if (auto* slide = emoji->findComponent<SlidableDown>()) slide->disabled = !value;
+    SlidableDown* emojiSlide = emojiKeyboard ? emojiKeyboard->slidableDown.get() : nullptr;
+    if (Element* emoji = emojiPanel(); emoji && !emojiSlide)
+        emojiSlide = emoji->findComponent<SlidableDown>();
+    if (emojiSlide) emojiSlide->disabled = !value;
 }
 
 // ---- the accent pop-up -----------------------------------------------------------------------
