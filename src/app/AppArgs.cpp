@@ -43,7 +43,8 @@ constexpr const char* SCENES[] = {LOBBY_SCENE,
                                   SceneSwitcher::CASHIER,
                                   SceneSwitcher::RANKINGS,
                                   SceneSwitcher::ONLINE_PROFILE,
-                                  SceneSwitcher::GAME_BOARD};
+                                  SceneSwitcher::GAME_BOARD,
+                                  KEYBOARD_SCENE};
 
 std::string sceneList() {
     std::string s;

@@ -243,7 +243,7 @@ void Keyboard::start() {
 
     DisplayStandardKeyboard(0);
     if (Cursor* c = cursor.get())
-        if (Droplet* d = c->droplet.get()) Util::SetAlpha(d->element(), 0);
+        if (Droplet* d = c->droplet.get()) d->SetShown(false);
 }
 
 void Keyboard::update() {

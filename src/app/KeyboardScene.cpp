@@ -1,0 +1,62 @@
+// The keyboard page: one multi-line text box that has the keyboard from the start, for trying
+// the keyboard out — its three layouts, the accents under a held letter, the emoji panel and the
+// editing buttons. The box rests on the keyboard's top edge and scrolls its text.
+#include "app/Scenes.h"
+
+#include "platform/core/Element.h"
+#include "platform/core/Visuals.h"
+#include "text/ResizeToText.h"
+#include "text/TextEntryBox.h"
+#include "ui/Pictures.h"
+
+namespace marrowby {
+
+namespace {
+constexpr Color INK{0.16f, 0.18f, 0.22f};
+constexpr const char* HINT = "Hold a letter for its accents.  123 and #+= switch layouts.";
+// Below the title, and clear of the screen's sides.
+constexpr float TOP = 170, SIDE = 20;
+constexpr float FONT_SIZE = 30;
+} // namespace
+
+void BuildKeyboardScene() {
+    Element* body = BuildPage("Keyboard");
+    Element* safe = body->parent();
+    AddText(body, "Hint", HINT, {0, 480 - 128}, {600, 60}, 24);
+
+    // The box spans the safe area under the hint; with the keyboard up its bottom edge rests on
+    // the keyboard's top edge.
+    Element* box = Element::create("TextBox", safe);
+    box->setAnchors({0, 0}, {1, 1});
+    box->setOffsetMin({SIDE, SIDE});
+    box->setOffsetMax({-SIDE, -TOP});
+    box->addComponent<Image>([](Image& i) {
+        i.sprite = Pictures::Get("text_field");
+        i.type = ImageType::Sliced;
+    });
+
+    Element* content = Element::create("Content", box);
+    content->setAnchors({0, 1}, {0, 1});
+    content->setPivot({0, 1});
+    content->setAnchoredPosition({16, -12});
+    content->setSizeDelta({100, 40});
+    Element* text = Element::create("Text", content);
+    text->setAnchors({0, 1}, {0, 1});
+    text->setPivot({0, 1});
+    text->setSizeDelta({100, 40});
+    text->addComponent<Label>([](Label& l) {
+        l.fontSize = FONT_SIZE;
+        l.color = INK;
+        l.hAlign = HAlign::Left;
+        l.vAlign = VAlign::Top;
+        l.raycastTarget = false;
+    });
+    content->addComponent<ResizeToText>();
+
+    box->addComponent<TextEntryBox>([](TextEntryBox& b) {
+        b.hasInitialFocus = true;
+        b.bottomEdgeLinkedToKeyboard = true;
+    });
+}
+
+} // namespace marrowby
