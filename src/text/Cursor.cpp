@@ -59,7 +59,7 @@ bool visibleAndContains(const Element* e, Vec2 p) {
 
 // ---- lifecycle -------------------------------------------------------------------------------
 
-void Cursor::start() {
+void Cursor::awake() {
     (void)staticsRegistered;
     if (singleton && singleton.get() != this) {
         element()->setActive(false);
@@ -265,6 +265,13 @@ void Cursor::update() {
 }
 
 void Cursor::frameStep() {
+    // Kept also while no box has focus: the tap that gives the first box focus is placed from
+    // it on the next frame.
+    const Input& input = Engine::current().input();
+    const bool down = input.pointerHeld();
+    const Vec2 pointerNow = input.pointerPosition();
+    if (down) lastMouseDownPosition = Vec3(pointerNow);
+
     TextEntryBox* active = TextEntryBox::activeBox.get();
     if (!active) return;
     Keyboard* kb = keyboard.get();
@@ -303,10 +310,6 @@ void Cursor::frameStep() {
         MoveToLastCharIndex(false, true);
     }
 
-    const Input& input = Engine::current().input();
-    const bool down = input.pointerHeld();
-    const Vec2 pointerNow = input.pointerPosition();
-    if (down) lastMouseDownPosition = Vec3(pointerNow);
     const bool onHandle =
         handle && handle->IsShown() && RectUtil::ContainsWorldPoint(handle->element(), pointerNow);
 

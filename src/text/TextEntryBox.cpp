@@ -75,6 +75,10 @@ Element* TextEntryBox::contentElement() const {
 void TextEntryBox::GainFocus() {
     Log::line("GAINFOCUS CALLED[" + std::to_string(indexNum) + "]");
     activeBox = this;
+    // The keyboard and the caret live in the dialog's typing layer, hidden while no box has
+    // focus; shown first, they are awake for the rest of this call.
+    if (Iris* d = Iris::singleton.get())
+        if (Element* typing = d->typing.get()) typing->setActive(true);
     Cursor* caret = Cursor::singleton.get();
     if (!caret || !caret->droplet) return;
     Keyboard* kb = keyboardOf(caret);
@@ -105,8 +109,6 @@ void TextEntryBox::GainFocus() {
             s->aboveRT = element();
     }
     if (kb) kb->SetSlideableDown(hasCollapsableKeyboard);
-    if (Iris* d = Iris::singleton.get())
-        if (Element* typing = d->typing.get()) typing->setActive(true);
     RectUtil::SetOffsetMinY(kbElement, 0);
     RectUtil::SetY(emoji, 0);
     Log::line("FOCUS GAINED[" + std::to_string(indexNum) + "]");
