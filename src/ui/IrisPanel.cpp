@@ -209,6 +209,9 @@ Iris* IrisPanel::Build() {
         d.defaultLoginTextBox = loginBox;
     });
     if (!iris) return nullptr;
+    // A scene builder wakes its elements only once the whole scene is built, yet what it builds
+    // after the dialog (the keyboard in its typing layer) must find the dialog already.
+    if (!Iris::singleton) Iris::singleton = iris;
 
     // Button i closes the dialog first and then runs its action, so an action may open a
     // follow-up dialog; the close box only closes.
