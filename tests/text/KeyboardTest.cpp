@@ -11,7 +11,6 @@
 #include "platform/core/Element.h"
 #include "platform/core/Visuals.h"
 #include "platform/headless/Harness.h"
-#include "support/CharTree.h"
 #include "text/Cursor.h"
 #include "text/KeyboardBuilder.h"
 #include "text/TextEntryBox.h"
@@ -24,7 +23,6 @@
 #include <vector>
 
 using namespace marrowby;
-using namespace marrowby::test;
 
 namespace {
 
@@ -43,11 +41,35 @@ std::vector<uint8_t> iconMap() {
     return m.returnBytes();
 }
 
-// thTree, plus a context in which "r" is far likelier than "e": after "fo".
-CharTree predictionTree() {
-    CharTree tree = thTree();
-    tree.children.push_back({'o', CharTree{{}, {{'f', CharTree{{{'r', 100}, {'e', 5}}, {}}}}}});
-    return tree;
+// One node of a prediction tree in the resource's layout (pre-order): its follower counts, the
+// context characters of its children, then the children themselves.
+using Bytes = std::vector<uint8_t>;
+Bytes node(const std::vector<std::pair<char, int>>& counts,
+           const std::vector<std::pair<char, Bytes>>& children = {}) {
+    Bytes out{static_cast<uint8_t>(counts.size())};
+    for (const auto& [c, n] : counts) {
+        out.push_back(static_cast<uint8_t>(c - 32));
+        out.push_back(static_cast<uint8_t>(n));
+    }
+    out.push_back(static_cast<uint8_t>(children.size()));
+    for (const auto& child : children) out.push_back(static_cast<uint8_t>(child.first - 32));
+    for (const auto& child : children)
+        out.insert(out.end(), child.second.begin(), child.second.end());
+    return out;
+}
+
+// After "th" an "e" is far likelier than an "r", after "fo" the other way round; after a space
+// (and so at the start of the text) a "t".
+Bytes predictionTree() {
+    Message m;
+    m.write4Bytes(1); // the resource's leading value
+    Bytes tree = node({{' ', 10}, {'e', 20}, {'t', 30}},
+                      {{'h', node({{'e', 50}}, {{'t', node({{'e', 100}, {'r', 5}})}})},
+                       {'o', node({}, {{'f', node({{'r', 100}, {'e', 5}})}})},
+                       {' ', node({{'t', 80}})}});
+    Bytes out = m.returnBytes();
+    out.insert(out.end(), tree.begin(), tree.end());
+    return out;
 }
 
 struct RigOptions {
@@ -69,7 +91,7 @@ Harness::Options harnessOptions(const RigOptions& o) {
 struct Rig {
     explicit Rig(RigOptions o = {}) : options(o), h(harnessOptions(o)) {
         if (o.emojiMap) h.resources().Add("emoji-0", iconMap());
-        h.resources().Add("char_nodes_exp", charTreeResource(predictionTree()));
+        h.resources().Add("char_nodes_exp", predictionTree());
 
         // The reference canvas, scaled up on a larger screen as the game's canvases are.
         canvas = Element::create("Canvas");
