@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/EventTrigger.h"
 #include "platform/core/Input.h"
+#include "platform/core/ScrollView.h"
 #include "platform/core/Visuals.h"
 
 #include <algorithm>
@@ -65,13 +66,17 @@ bool EventSystem::elementTakes(const Element& e, PointerEventKind kind) {
 
 Element* EventSystem::hitTest(Vec2 p) const {
     Element* top = nullptr;
-    // Depth first in drawing order, so the last hit is the one drawn on top.
-    auto visit = [&](auto& self, Element* e) -> void {
+    // Depth first in drawing order, so the last hit is the one drawn on top. What a scroll view
+    // clips away is not drawn there, so it catches nothing there either.
+    auto visit = [&](auto& self, Element* e, const ClipRect& clip) -> void {
         if (!e->activeInHierarchy() || !blocksRaycasts(*e)) return;
-        if (e->hasRect() && catchesPointer(*e) && e->containsWorldPoint(p)) top = e;
-        for (Element* c : e->children()) self(self, c);
+        if (e->hasRect() && clip.contains(p) && catchesPointer(*e) && e->containsWorldPoint(p))
+            top = e;
+        if (e->children().empty()) return;
+        const ClipRect inner = ScrollView::clipForChildren(*e, clip);
+        for (Element* c : e->children()) self(self, c, inner);
     };
-    for (Element* r : engine_.roots()) visit(visit, r);
+    for (Element* r : engine_.roots()) visit(visit, r, ClipRect{});
     return top;
 }
 

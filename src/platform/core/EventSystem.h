@@ -2,7 +2,8 @@
 // Each frame, after the input is taken in, it finds the topmost element under the pointer that
 // catches it — the one drawn last: a later sibling over an earlier one, a child over its parent —
 // among active interface elements whose rectangle contains the point and that carry a Graphic
-// with raycastTarget or a component taking pointer events. Each event then goes to the nearest
+// with raycastTarget or a component taking pointer events, and that no scroll view above clips
+// away at that point (ScrollView::clipRectOf). Each event then goes to the nearest
 // element, from there up through the parents, with a component for its kind.
 // A press that moves dragThreshold pixels becomes a drag; a drag cancels the click.
 #pragma once

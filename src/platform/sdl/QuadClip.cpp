@@ -37,27 +37,31 @@ template <class Distance> void cut(QuadClip::Polygon& poly, Distance distance) {
 } // namespace
 
 QuadClip::Polygon QuadClip::Clip(const std::array<Corner, 4>& quad, float width, float height) {
+    return Clip(quad, Rect(0, 0, width, height));
+}
+
+QuadClip::Polygon QuadClip::Clip(const std::array<Corner, 4>& quad, const Rect& window) {
     Polygon poly;
     if (!std::all_of(quad.begin(), quad.end(), finite)) return poly;
+    const float x0 = window.xMin(), x1 = window.xMax(), y0 = window.yMin(), y1 = window.yMax();
     std::copy(quad.begin(), quad.end(), poly.corner.begin());
     poly.count = 4;
     poly.cut = !std::all_of(quad.begin(), quad.end(), [&](const Corner& c) {
-        return c.position.x >= 0 && c.position.x <= width && c.position.y >= 0 &&
-               c.position.y <= height;
+        return c.position.x >= x0 && c.position.x <= x1 && c.position.y >= y0 && c.position.y <= y1;
     });
     if (!poly.cut) return poly;
-    cut(poly, [](Vec2 p) { return p.x; });
-    if (poly.count >= 3) cut(poly, [width](Vec2 p) { return width - p.x; });
-    if (poly.count >= 3) cut(poly, [](Vec2 p) { return p.y; });
-    if (poly.count >= 3) cut(poly, [height](Vec2 p) { return height - p.y; });
+    cut(poly, [x0](Vec2 p) { return p.x - x0; });
+    if (poly.count >= 3) cut(poly, [x1](Vec2 p) { return x1 - p.x; });
+    if (poly.count >= 3) cut(poly, [y0](Vec2 p) { return p.y - y0; });
+    if (poly.count >= 3) cut(poly, [y1](Vec2 p) { return y1 - p.y; });
     if (poly.count < 3) {
         poly.count = 0;
         return poly;
     }
-    // A corner made on a cut can round to a hair beyond the output; it belongs on its edge.
+    // A corner made on a cut can round to a hair beyond the window; it belongs on its edge.
     for (int i = 0; i < poly.count; ++i) {
         Vec2& p = poly.corner[static_cast<size_t>(i)].position;
-        p = {std::clamp(p.x, 0.0f, width), std::clamp(p.y, 0.0f, height)};
+        p = {std::clamp(p.x, x0, std::max(x0, x1)), std::clamp(p.y, y0, std::max(y0, y1))};
     }
     return poly;
 }

@@ -2,6 +2,7 @@
 // SDL's software rasteriser (SDL 2.26) can read past a tall texture when a triangle hangs far
 // over the output's right edge. Pure geometry in output pixels (x from the left, y down from the
 // top), for the renderer and for tests; texture coordinates are carried along the cut edges.
+// The same cut keeps what lies inside a scroll view's viewport to that window.
 #pragma once
 
 #include "platform/core/Math.h"
@@ -36,6 +37,9 @@ public:
     // cut against the left, right, top and bottom edges in turn. A quad with a corner that is
     // not a finite number has no sensible part on the output and gives none.
     static Polygon Clip(const std::array<Corner, 4>& quad, float width, float height);
+    // The same against any upright window of the output, [x, x + width] × [y, y + height] (a
+    // scroll view's viewport, already cut to the output).
+    static Polygon Clip(const std::array<Corner, 4>& quad, const Rect& window);
 };
 
 } // namespace marrowby

@@ -119,7 +119,7 @@ void SdlRenderer::draw(const Engine& engine) {
 
     world_.clear();
     ui_.clear();
-    for (const Element* root : engine.roots()) collect(*root, 1);
+    for (const Element* root : engine.roots()) collect(*root, 1, ClipRect{});
 
     std::stable_sort(world_.begin(), world_.end(),
                      [](const WorldItem& a, const WorldItem& b) { return a.z > b.z; });
@@ -181,7 +181,7 @@ void SdlRenderer::clearIfPending() {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderer::collect(const Element& e, float alpha) {
+void SdlRenderer::collect(const Element& e, float alpha, const ClipRect& clip) {
     if (!e.activeSelf()) return;
     for (const Component* c : e.components())
         if (auto* g = dynamic_cast<const GroupAlpha*>(c); g && g->enabled()) alpha *= g->alpha();
@@ -192,10 +192,12 @@ void SdlRenderer::collect(const Element& e, float alpha) {
         } else if (e.hasRect() &&
                    (dynamic_cast<const Image*>(c) || dynamic_cast<const RawImage*>(c) ||
                     dynamic_cast<const Label*>(c))) {
-            ui_.push_back({c, alpha});
+            ui_.push_back({c, alpha, clip});
         }
     }
-    for (const Element* child : e.children()) collect(*child, alpha);
+    if (e.children().empty()) return;
+    const ClipRect inner = ScrollView::clipForChildren(e, clip);
+    for (const Element* child : e.children()) collect(*child, alpha, inner);
 }
 
 void SdlRenderer::sign(const void* bytes, size_t n) {
@@ -217,11 +219,12 @@ void SdlRenderer::quad(SDL_Texture* texture, const Vec2 (&p)[4], const UvRect& u
     if (a == 0) return;
     // Parts off the output are cut off here rather than left to SDL (see QuadClip.h).
     // Lower-left, upper-left, upper-right, lower-right.
+    // So are the parts outside a scroll view's viewport.
     const QuadClip::Polygon shape = QuadClip::Clip({{{p[0], {uv.u0, uv.v1}},
                                                      {p[1], {uv.u0, uv.v0}},
                                                      {p[2], {uv.u1, uv.v0}},
                                                      {p[3], {uv.u1, uv.v1}}}},
-                                                   outW_, outH_);
+                                                   window_);
     if (shape.count == 0) return;
     const SDL_Color c{channel(color.r), channel(color.g), channel(color.b), a};
     const int n = shape.count;
@@ -248,6 +251,8 @@ void SdlRenderer::signQuad(SDL_Texture* texture, const Vec2 (&p)[4], const UvRec
     const auto picture = reinterpret_cast<uintptr_t>(texture);
     sign(&picture, sizeof picture);
     sign(key, sizeof key);
+    const float window[] = {window_.x, window_.y, window_.width, window_.height};
+    sign(window, sizeof window);
 }
 
 bool SdlRenderer::tintFromCopy(SDL_Texture*& texture, SDL_Vertex* poly, int n) {
@@ -448,6 +453,7 @@ void SdlRenderer::flush() {
 }
 
 void SdlRenderer::drawWorldSprite(const WorldItem& item) {
+    window_ = Rect(0, 0, outW_, outH_);
     const auto& ws = static_cast<const WorldSprite&>(*item.sprite);
     const Sprite* s = ws.sprite.get();
     if (!s || !s->texture) return;
@@ -469,6 +475,15 @@ void SdlRenderer::drawWorldSprite(const WorldItem& item) {
 }
 
 void SdlRenderer::drawUi(const UiItem& item) {
+    window_ = Rect(0, 0, outW_, outH_);
+    if (item.clip.active) {
+        // Screen pixels run up from the bottom, output pixels down from the top.
+        const Rect& r = item.clip.rect;
+        const Vec2 a = screenToOutput({r.xMin(), r.yMax()});
+        const Vec2 b = screenToOutput({r.xMax(), r.yMin()});
+        window_ = ClipRect{true, window_}.intersect(Rect::fromCorners(a, b)).rect;
+        if (window_.width <= 0 || window_.height <= 0) return; // scrolled wholly out of view
+    }
     const Component* c = item.visual;
     if (auto* label = dynamic_cast<const Label*>(c))
         drawLabel(*label, item.alpha);

@@ -5,7 +5,8 @@
 // first), at their world positions, which for interface trees are screen pixels.
 // Every picture is a textured quad through SDL_RenderGeometry, so tint, alpha, rotation and
 // non-uniform scale (a card turned edge-on) all take the same path. A GroupAlpha multiplies
-// the alpha of everything under it.
+// the alpha of everything under it. A ScrollView's viewport cuts every interface visual in its
+// subtree to its screen rectangle (nested ones to the intersection of theirs).
 // SDL's software renderer (offscreen pictures, machines without a GPU) is fast only at plain
 // upright copies, so there the renderer takes shortcuts that look the same: quads are fanned so
 // upright ones become copies, opaque pictures skip blending, steady tints and turned pictures
@@ -21,6 +22,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/ScrollView.h"
 #include "platform/core/Sprite.h"
 #include "platform/core/TextLayout.h"
 #include "platform/sdl/GlyphAtlas.h"
@@ -125,6 +127,7 @@ private:
     struct UiItem {
         const Component* visual;
         float alpha;
+        ClipRect clip; // screen pixels: the scroll views' viewports it lies in
     };
     struct CachedLayout {
         Ref<Component> owner;
@@ -137,7 +140,7 @@ private:
         int64_t usedFrame = 0;
     };
 
-    void collect(const Element& e, float alpha);
+    void collect(const Element& e, float alpha, const ClipRect& clip);
     // Runs the frame dry, taking only its signature: whether it would draw what the output
     // already shows.
     bool sameAsLastDrawn();
@@ -206,6 +209,9 @@ private:
     IconSource icons_;
 
     float outW_ = 0, outH_ = 0; // output size in pixels
+    // The window of the output the quads being drawn are cut to: the whole output, or the part
+    // of it a scroll view's viewport covers.
+    Rect window_{};
     float screenToOutX_ = 1, screenToOutY_ = 1;
     int64_t frame_ = 0;
     std::vector<WorldItem> world_;

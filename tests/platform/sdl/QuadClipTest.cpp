@@ -84,11 +84,13 @@ QuadClip::Polygon whole(const Shape& s) {
 // Everything a cut must keep, checked on a grid of points around the output: the result holds
 // the points of the quad on the output and no others, lies on the output, and shows at every
 // corner the texture point of that place.
-void expectExactCut(const Shape& s, const QuadClip::Polygon& got, const std::string& what) {
+void expectExactCut(const Shape& s, const QuadClip::Polygon& got, const std::string& what,
+                    const Rect& window = Rect(0, 0, W, H)) {
+    const float x0 = window.xMin(), x1 = window.xMax(), y0 = window.yMin(), y1 = window.yMax();
     for (int i = 0; i < got.count; ++i) {
         const QuadClip::Corner& c = got.corner[static_cast<size_t>(i)];
-        EXPECT_TRUE(c.position.x >= 0 && c.position.x <= W && c.position.y >= 0 &&
-                    c.position.y <= H)
+        EXPECT_TRUE(c.position.x >= x0 && c.position.x <= x1 && c.position.y >= y0 &&
+                    c.position.y <= y1)
             << what << ": corner " << i << " at " << c.position.x << "," << c.position.y;
         const Vec2 uv = s.uvAt(c.position);
         EXPECT_NEAR(c.uv.x, uv.x, 1e-3f) << what << ": u of corner " << i;
@@ -100,8 +102,10 @@ void expectExactCut(const Shape& s, const QuadClip::Polygon& got, const std::str
         for (float x = -120.25f; x < 220; x += 3) {
             const Vec2 p{x, y};
             const int inQuad = side(quad, p);
-            const bool onOutput = x > 0.01f && x < W - 0.01f && y > 0.01f && y < H - 0.01f;
-            const bool offOutput = x < -0.01f || x > W + 0.01f || y < -0.01f || y > H + 0.01f;
+            const bool onOutput =
+                x > x0 + 0.01f && x < x1 - 0.01f && y > y0 + 0.01f && y < y1 - 0.01f;
+            const bool offOutput =
+                x < x0 - 0.01f || x > x1 + 0.01f || y < y0 - 0.01f || y > y1 + 0.01f;
             const int inCut = side(got, p);
             if (inQuad == 1 && onOutput) wrong += inCut != 1;
             if (inQuad == -1 || offOutput) wrong += inCut == 1;
@@ -175,6 +179,32 @@ TEST(QuadClip, KeepsExactlyThePartOfAQuadOnTheOutput) {
     }
     EXPECT_NEAR(u0, 1.0f / 3, 1e-5f);
     EXPECT_NEAR(u1, 2.0f / 3, 1e-5f);
+}
+
+// A scroll view's viewport is a window inside the output: the same exact cut against its edges.
+TEST(QuadClip, KeepsExactlyThePartOfAQuadInAWindow) {
+    const Rect window(20, 30, 50, 40); // x 20..70, y 30..70
+    struct Case {
+        const char* what;
+        Shape shape;
+        bool cut;
+        float area;
+    };
+    const Case cases[] = {
+        {"inside the window", {{25, 35}, {20, 0}, {0, 10}}, false, 200},
+        {"on the output but left of the window", {{0, 35}, {15, 0}, {0, 10}}, true, 0},
+        {"across the window's top edge", {{30, 20}, {20, 0}, {0, 20}}, true, 20 * 10},
+        {"a list cell wider than the window", {{0, 60}, {100, 0}, {0, 20}}, true, 50 * 10},
+        {"turned, over the right edge", {{60, 50}, {10, -10}, {10, 10}}, true, 100},
+    };
+    for (const Case& c : cases) {
+        const QuadClip::Polygon got = QuadClip::Clip(c.shape.quad(), window);
+        EXPECT_EQ(got.cut, c.cut) << c.what;
+        EXPECT_NEAR(area(got), c.area, 0.01f) << c.what;
+        expectExactCut(c.shape, got, c.what, window);
+    }
+    // A window of no height (a viewport scrolled wholly out of its parent's) shows nothing.
+    EXPECT_NEAR(area(QuadClip::Clip(cases[0].shape.quad(), Rect(20, 30, 50, 0))), 0, 1e-4f);
 }
 
 TEST(QuadClip, DegenerateQuadsAndOutputsLeaveNothingWithArea) {
