@@ -3,6 +3,7 @@
 // world origin is the picture's centre.
 #include "platform/core/CanvasScaler.h"
 #include "platform/core/Element.h"
+#include "platform/core/ScrollView.h"
 #include "platform/core/Visuals.h"
 #include "platform/sdl/support/Offscreen.h"
 
@@ -155,6 +156,46 @@ TEST_F(RendererTest, InterfaceUsesScreenPixelsFromTheBottomLeftAndDrawsOverTheWo
     EXPECT_TRUE(view.pixel(50, 170).near(BLUE)) << view.pixel(50, 170).str();
     EXPECT_TRUE(view.pixel(20, 35).near(RED)) << "the y axis points up";
     EXPECT_TRUE(view.pixel(100, 100).near(RED));
+}
+
+TEST_F(RendererTest, AScrollViewShowsItsContentOnlyInsideItsViewport) {
+    // A viewport over x 50..150, y 50..150 (rows 50..149 from the top), with a red content
+    // twice its size and in it a strip of a nested horizontal view that is green inside, blue
+    // beyond.
+    Element* viewport = panel("viewport", {0, 0, 0}, {50, 50, 100, 100});
+    viewport->addComponent<ScrollView>();
+    Element* content = panel("content", {1, 0, 0}, {-50, -50, 200, 200}, viewport);
+    Element* strip = panel("strip", {0, 1, 0}, {60, 60, 20, 200}, content); // x 60..80
+    strip->addComponent<ScrollView>();
+    panel("beyond", {0, 0, 1}, {0, 0, 100, 20}, strip); // x 60..160, y 60..80
+    view.frame();
+    struct Probe {
+        int x, row;
+        Rgba seen;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {100, 100, RED, "the content inside the viewport"},
+        {20, 100, BLACK, "the content left of it is cut"},
+        {100, 20, BLACK, "and above it"},
+        {175, 175, BLACK, "and below on the right"},
+        {70, 130, BLUE, "the nested content inside both"},
+        {90, 130, RED, "cut by the strip: the list shows there"},
+        {70, 40, BLACK, "the strip itself cut by the viewport"},
+    };
+    for (const Probe& p : probes)
+        EXPECT_TRUE(view.pixel(p.x, p.row).near(p.seen))
+            << p.what << ": " << view.pixel(p.x, p.row).str();
+
+    // Scrolled, the cut stays where the viewport is.
+    content->setAnchoredPosition({-120, -50});
+    view.frame();
+    EXPECT_TRUE(view.pixel(60, 100).near(RED)) << view.pixel(60, 100).str();
+    EXPECT_TRUE(view.pixel(40, 100).near(BLACK)) << view.pixel(40, 100).str();
+    EXPECT_TRUE(view.pixel(140, 100).near(BLACK)) << "the content's right edge is at x 130";
+    viewport->findComponent<ScrollView>()->clipsContent = false;
+    view.frame();
+    EXPECT_TRUE(view.pixel(20, 100).near(RED)) << "no clip";
 }
 
 TEST_F(RendererTest, GroupAlphaFadesAWholeSubtree) {
@@ -583,6 +624,8 @@ TEST_F(RendererTest, AFrameThatChangesNothingIsNotDrawnAgain) {
     Element* group = Element::create("group");
     GroupAlpha* fade = group->addComponent<GroupAlpha>();
     panel("faded", {0, 1, 0}, {60, 0, 30, 30}, group);
+    Element* box = panel("box", {1, 1, 0}, {10, 100, 40, 40});
+    panel("wider", {1, 0, 1}, {-10, 0, 60, 40}, box); // sticks out of the box on both sides
 
     view.frame();
     ASSERT_TRUE(r.drew()) << "the first frame";
@@ -618,6 +661,7 @@ TEST_F(RendererTest, AFrameThatChangesNothingIsNotDrawnAgain) {
         {"a label's colour changes", [&] { text->color = Color(1, 1, 1); }},
         {"a group fades", [&] { fade->setAlpha(0.5f); }},
         {"an element is hidden", [&] { world->setActive(false); }},
+        {"a scroll view starts clipping", [&] { box->addComponent<ScrollView>(); }},
         {"the clear colour changes", [&] { r.clearColor = Color(0.2f, 0.2f, 0.2f); }},
         {"the window asks for it", [&] { r.invalidate(); }},
     };
