@@ -6,6 +6,9 @@
 // away at that point (ScrollView::clipRectOf). Each event then goes to the nearest
 // element, from there up through the parents, with a component for its kind.
 // A press that moves dragThreshold pixels becomes a drag; a drag cancels the click.
+// Enter and Exit follow whatever is under the pointer every frame, also while it is pressed and
+// while it drags: a finger held down on one element and slid over others enters and leaves
+// each (elements made during the press included), as a pop-up of choices over a key needs.
 #pragma once
 
 #include "platform/core/PointerEvents.h"

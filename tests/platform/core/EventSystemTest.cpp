@@ -244,3 +244,59 @@ TEST(Input, EachPressAndReleaseIsVisibleForAFrame) {
     h.runFrames(1);
     EXPECT_EQ(in.typedText(), "");
 }
+
+// A column of buttons made while the finger is down on a key, as an accent pop-up is: each
+// hears Enter as the finger slides onto it and Exit as it leaves, for a finger and a mouse,
+// and also once the press has become a drag of the list the key sits in.
+TEST(PointerEvents, APressedPointerEntersAndExitsWhatItSlidesOnto) {
+    struct Case {
+        const char* what;
+        bool inScrollList; // the key lies in a list that takes the drag
+        bool mouse;        // a mouse stays present after the release; a finger does not
+    } cases[] = {
+        {"finger", false, false}, {"mouse", false, true}, {"finger dragging a list", true, false}};
+    for (const Case& c : cases) {
+        Fixture f;
+        Element* parent = f.canvas;
+        if (c.inScrollList) {
+            parent = f.box("List", 0, 0);
+            parent->setSizeDelta({640, 960});
+            parent->addComponent<DragOnly>([&](DragOnly& d) { d.j = &f.j; });
+        }
+        Element* key = f.box("Key", 100, 100, parent);
+        auto* trigger = key->addComponent<EventTrigger>();
+        // On the press, the column appears: A over the key, B and C stacked above it.
+        trigger->add(PointerEventKind::Down, [&](const PointerEvent&) {
+            for (int i = 0; i < 3; ++i) {
+                const std::string name(1, static_cast<char>('A' + i));
+                Element* b = f.box(name.c_str(), 100, 100 + 100.0f * static_cast<float>(i), parent);
+                auto* t = b->addComponent<EventTrigger>();
+                t->add(PointerEventKind::Enter,
+                       [&f, name](const PointerEvent&) { f.j.push_back(name + ".enter"); });
+                t->add(PointerEventKind::Exit,
+                       [&f, name](const PointerEvent&) { f.j.push_back(name + ".exit"); });
+            }
+        });
+        f.h.pointerDown({150, 150});
+        f.h.runFrames(1);
+        for (float y : {160.0f, 210.0f, 260.0f, 310.0f, 360.0f, 250.0f}) {
+            f.h.pointerMove({150, y});
+            f.h.runFrames(1);
+        }
+        if (c.mouse) {
+            f.h.engine().input().feedPointerUp({150, 250});
+            f.h.runFrames(1);
+        } else {
+            f.h.pointerUp();
+            f.h.runFrames(1);
+        }
+        Journal expected = {"A.enter", "A.exit", "B.enter", "B.exit",
+                            "C.enter", "C.exit", "B.enter"};
+        if (c.inScrollList)
+            expected = {"A.enter",   "List.dragstart", "List.drag", "A.exit",    "B.enter",
+                        "List.drag", "List.drag",      "B.exit",    "C.enter",   "List.drag",
+                        "List.drag", "C.exit",         "B.enter",   "List.drag", "List.dragend"};
+        if (!c.mouse) expected.push_back("B.exit"); // the finger lifted: nothing under it
+        EXPECT_EQ(f.take(), expected) << c.what;
+    }
+}
