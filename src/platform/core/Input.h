@@ -34,8 +34,9 @@ public:
 
     // The back key (Escape on a desktop) went down this frame.
     bool backPressed() const { return back_; }
-    // UTF-8 text typed on a hardware keyboard this frame; "\b" stands for a backspace and "\n"
-    // for the return key.
+    // UTF-8 text typed on a hardware keyboard this frame, in the order typed; "\b" stands for a
+    // backspace, "\n" for the return key, "\t" for tab, and U+F700, U+F701, U+F702 and U+F703
+    // for the up, down, left and right arrow keys.
     const std::string& typedText() const { return text_; }
 
     // ---- feeding (the backend), taken in at the start of the next frame -----------------------

@@ -48,6 +48,7 @@ std::string SdlInput::keyText(int32_t key) {
     case SDLK_LEFT: return utf8(ARROW_LEFT);
     case SDLK_RIGHT: return utf8(ARROW_RIGHT);
     case SDLK_BACKSPACE: return "\b";
+    case SDLK_TAB: return "\t";
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return "\n";
     default: return "";

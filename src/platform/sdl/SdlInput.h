@@ -1,8 +1,10 @@
 // Turns SDL events into the engine's input: the left mouse button and the first finger down
 // are the primary pointer (a held mouse button also counts as one touch, as a finger would);
 // every finger is a touch; Escape and the Android back key are the back key; typed text is
-// hardware-key text, with Backspace as "\b", Return as "\n" and the arrow keys as the
-// private-use characters U+F700 (up), U+F701 (down), U+F702 (left) and U+F703 (right).
+// hardware-key text, with Backspace as "\b", Return and keypad Enter as "\n", Tab as "\t" and the
+// arrow keys as the private-use characters U+F700 (up), U+F701 (down), U+F702 (left) and U+F703
+// (right). Held keys repeat as the system repeats them. (SDL sends no text of its own for these
+// keys, so each arrives once.)
 // Window and app events come back as an Outcome for the backend to act on.
 // Positions: SDL gives window points from the top-left; the engine wants output pixels from
 // the bottom-left, so each position is scaled by output / window size and flipped.

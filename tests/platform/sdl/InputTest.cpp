@@ -141,7 +141,7 @@ TEST_F(SdlInputTest, TypingArrivesAsHardwareKeyText) {
     for (Case c : {Case{SDLK_UP, "\xEF\x9C\x80"}, Case{SDLK_DOWN, "\xEF\x9C\x81"},
                    Case{SDLK_LEFT, "\xEF\x9C\x82"}, Case{SDLK_RIGHT, "\xEF\x9C\x83"},
                    Case{SDLK_BACKSPACE, "\b"}, Case{SDLK_RETURN, "\n"}, Case{SDLK_KP_ENTER, "\n"},
-                   Case{SDLK_a, ""}}) {
+                   Case{SDLK_TAB, "\t"}, Case{SDLK_a, ""}, Case{SDLK_LSHIFT, ""}}) {
         send(key(c.key));
         frame();
         EXPECT_EQ(input.typedText(), c.text) << SDL_GetKeyName(c.key);
@@ -151,8 +151,10 @@ TEST_F(SdlInputTest, TypingArrivesAsHardwareKeyText) {
     std::strcpy(text.text.text, "d\xC3\xA9j\xC3\xA0"); // "déjà"
     send(text);
     send(key(SDLK_BACKSPACE, 0, 1)); // repeats keep deleting
+    send(key(SDLK_LEFT, 0, 1));      // and moving
+    send(key(SDLK_LEFT, 0, 1));
     frame();
-    EXPECT_EQ(input.typedText(), "d\xC3\xA9j\xC3\xA0\b");
+    EXPECT_EQ(input.typedText(), "d\xC3\xA9j\xC3\xA0\b\xEF\x9C\x82\xEF\x9C\x82");
 }
 
 TEST_F(SdlInputTest, WindowAndAppEventsComeBackToTheBackend) {
