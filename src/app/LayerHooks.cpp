@@ -3,6 +3,7 @@
 #include "shell/Bankroll.h"
 #include "shell/SceneStack.h"
 #include "table/TableVisit.h"
+#include "text/IrisTextEntry.h"
 
 #include <string_view>
 
@@ -10,6 +11,7 @@ namespace marrowby {
 
 void InstallLayerHooks() {
     SceneStack::ConnectDialog();
+    IrisTextEntry::Connect();
     TableVisitHooks& hooks = TableVisit::Hooks();
     hooks.initialSceneSet = [] { return SceneStack::initialSceneSet; };
     hooks.returnBankroll = [] { return Bankroll::ReturnBankroll(); };

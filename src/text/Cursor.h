@@ -96,7 +96,9 @@ public:
     TextEntryBox* focusedBox() const;
 
 protected:
-    void start() override;
+    // The singleton is taken as soon as the caret exists: a box that gains focus shows the
+    // layer the caret lives in and needs it in the same call.
+    void awake() override;
     void update() override;
     void remapRefs(const CloneMap& map) override;
 

@@ -180,15 +180,14 @@ public:
     // pending input applied to the focused label.
     void processPendingInput();
 
+    // The emoji panel's element, or none.
+    Element* emojiPanel() const;
+
 protected:
     void start() override;
     void update() override;
     void onDestroy() override;
     void remapRefs(const CloneMap& map) override;
-
-private:
-    // The emoji panel's element, or none.
-    Element* emojiPanel() const;
 };
 
 } // namespace marrowby

@@ -299,11 +299,15 @@ void Keyboard::DeleteSentenceAction() {
     }
     Cursor* caret = caretOf(*this);
     Label* label = editedLabel(*this);
-    if (!previousStop.empty() && !ownStop.empty()) {
-        // The own stop now ends the previous sentence; undo puts the sentence and its stop
-        // back after it.
+    if (!previousStop.empty() && !ownStop.empty() && label && caret) {
+        // One stop remains where there were two: it ends the previous sentence, as that
+        // sentence's own stop did ("!" stays "!" before a sentence that ended in "."), and undo
+        // puts the deleted sentence and its stop back after it.
+        const int at = caretIndex(*this, *label);
+        label->text[static_cast<size_t>(at)] = previousStop[0];
         record += ownStop;
-        if (caret) caret->MoveCursorHorizontally(1);
+        caret->lastCharIndex = at;
+        caret->MoveCursorHorizontally(1);
     } else if (!previousStop.empty() && label && caret) {
         // No stop after the caret: the previous sentence keeps its own, so that undo gives
         // back exactly the text that was there.
