@@ -11,7 +11,6 @@
 #include "platform/core/ScrollView.h"
 #include "platform/core/Visuals.h"
 #include "platform/headless/Harness.h"
-#include "text/EmojiKeyboardBuilder.h"
 #include "text/EmojiScrollerContent.h"
 #include "text/Keyboard.h"
 #include "text/KeyboardBuilder.h"
@@ -94,7 +93,7 @@ protected:
         canvas->setSizeDelta({0, 0});
         keyboard = KeyboardBuilder::Build(canvas).keyboard;
         ASSERT_NE(keyboard, nullptr);
-        panel = EmojiKeyboardBuilder::Build(keyboard);
+        panel = keyboard->emojiKeyboard.get();
         ASSERT_NE(panel, nullptr);
         h.runFrames(2);
         ASSERT_FALSE(panel->element()->activeSelf());
@@ -325,7 +324,8 @@ TEST(EmojiCatalog, AMissingCatalogueShowsAnEmptyGrid) {
     canvas->setAnchors({0, 0}, {1, 1});
     canvas->setSizeDelta({0, 0});
     Keyboard* keyboard = KeyboardBuilder::Build(canvas).keyboard;
-    EmojiKeyboard* panel = EmojiKeyboardBuilder::Build(keyboard);
+    ASSERT_NE(keyboard, nullptr);
+    EmojiKeyboard* panel = keyboard->emojiKeyboard.get();
     ASSERT_NE(panel, nullptr);
     h.runFrames(2);
     panel->element()->setActive(true);
