@@ -113,8 +113,12 @@ void EmojiKeyboard::buildCategoryButtons() {
     const int n = static_cast<int>(emojiCatImages.size());
     const float b = w / (static_cast<float>(n) + 3.5f);
     emojiCatImageButtons.clear();
+    // Just over the bar they stand on, when there is one, and under the grid and the tone menu.
+    const Element* bar = element()->findChild("CategoryBar");
+    const int first = bar ? bar->siblingIndex() + 1 : element()->childCount();
     for (int i = 0; i < n; ++i) {
         Element* button = Element::create(std::to_string(i), element());
+        button->setSiblingIndex(first + i);
         placeOnPanel(button,
                      b * (static_cast<float>(i) + 0.5f) + (w - b * static_cast<float>(n)) / 2, 32,
                      0.85f * emojiSize, 1.1f * emojiSize);

@@ -104,7 +104,7 @@ EmojiKeyboard* EmojiKeyboardBuilder::Build(Keyboard* keyboard) {
     Element* close = node("Close", panel);
     const float w = board->rect().width;
     const float b = w / (CATEGORY_ICONS + 3.5f);
-    close->setSizeDelta({1.3f * b, 0.8f * size});
+    close->setSizeDelta({1.5f * b, 1.1f * size});
     close->setAnchoredPosition({0.875f * b, 32});
     picture(close, "key_letters", true);
 
