@@ -16,7 +16,7 @@ namespace {
 constexpr Color INK{0.16f, 0.18f, 0.22f};
 constexpr const char* HINT = "Hold a letter for its accents.  123 and #+= switch layouts.";
 // Below the title, and clear of the screen's sides.
-constexpr float TOP = 170, SIDE = 20;
+constexpr float TOP = 170, SIDE = 20, HINT_Y = 132;
 constexpr float FONT_SIZE = 30;
 // The text's margin inside the box's picture.
 constexpr float INSET = 14;
@@ -25,7 +25,9 @@ constexpr float INSET = 14;
 void BuildKeyboardScene() {
     Element* body = BuildPage("Keyboard");
     Element* safe = body->parent();
-    AddText(body, "Hint", HINT, {0, 480 - 128}, {600, 60}, 24);
+    // Under the title, from the top of the safe area as the box is.
+    Element* hint = AddText(safe, "Hint", HINT, {0, -HINT_Y}, {600, 56}, 24);
+    hint->setAnchors({0.5f, 1}, {0.5f, 1});
 
     // The box spans the safe area under the hint; with the keyboard up its bottom edge rests on
     // the keyboard's top edge.
@@ -57,6 +59,8 @@ void BuildKeyboardScene() {
         l.color = INK;
         l.hAlign = HAlign::Left;
         l.vAlign = VAlign::Top;
+        // Lines are as long as typed; the content grows and the view scrolls sideways.
+        l.wrap = false;
         l.raycastTarget = false;
     });
     content->addComponent<ResizeToText>();

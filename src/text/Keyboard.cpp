@@ -249,6 +249,10 @@ void Keyboard::update() {
     processPendingInput();
 }
 
+Element* Keyboard::emojiPanel() const {
+    return emojiKeyboard ? emojiKeyboard->element() : nullptr;
+}
+
 void Keyboard::onDestroy() {
     if (singleton == this) singleton.reset();
 }
@@ -479,10 +483,6 @@ void Keyboard::CreateKeyHighlight(Element* parent, Vec3 position) {
     fade->alpha2 = 0;
     fade->destroyWhenDone = true;
     animator->AddAnimation(fade);
-}
-
-Element* Keyboard::emojiPanel() const {
-    return emojiKeyboard ? emojiKeyboard->element() : nullptr;
 }
 
 void Keyboard::SetSlideableDown(bool value) {

@@ -18,6 +18,7 @@ namespace {
 
 constexpr Color BACKDROP{0.14f, 0.16f, 0.19f};
 constexpr Color KEY_INK = Color::white();
+constexpr Color ACCENTS_BACKDROP{0.36f, 0.40f, 0.47f};
 // The icon keys' backgrounds, as the text boxes light the return key (TextEntryBox).
 constexpr float SPECIAL_KEY_ALPHA = 35.0f / 255.0f;
 constexpr Color CARET{0.24f, 0.56f, 0.98f};
@@ -80,7 +81,8 @@ KeyboardBuilder::Parts KeyboardBuilder::Build(Element* parent) {
 
     Element* accentsBackground =
         node("AccentsBackground", board, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 0}, {64, 84});
-    picture(accentsBackground, "accents_background", false);
+    // Darkened, so the accents show in the keys' own white ink.
+    picture(accentsBackground, "accents_background", false)->color = ACCENTS_BACKDROP;
     accentsBackground->setActive(false);
     Element* accentsSelection =
         node("AccentsSelection", board, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 0}, {64, 84});
