@@ -57,6 +57,8 @@ void BuildKeyboardScene() {
         l.color = INK;
         l.hAlign = HAlign::Left;
         l.vAlign = VAlign::Top;
+        // Lines are as long as typed; the content grows and the view scrolls sideways.
+        l.wrap = false;
         l.raycastTarget = false;
     });
     content->addComponent<ResizeToText>();

@@ -249,6 +249,10 @@ void Keyboard::update() {
     processPendingInput();
 }
 
+Element* Keyboard::emojiPanel() const {
+    return emojiKeyboard ? emojiKeyboard->element() : nullptr;
+}
+
 void Keyboard::onDestroy() {
     if (singleton == this) singleton.reset();
 }
