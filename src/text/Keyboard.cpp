@@ -485,10 +485,6 @@ void Keyboard::CreateKeyHighlight(Element* parent, Vec3 position) {
     animator->AddAnimation(fade);
 }
 
-Element* Keyboard::emojiPanel() const {
-    return emojiKeyboard ? emojiKeyboard->element() : nullptr;
-}
-
 void Keyboard::SetSlideableDown(bool value) {
     if (auto* slide = element()->findComponent<SlidableDown>()) slide->disabled = !value;
     SlidableDown* emojiSlide = emojiKeyboard ? emojiKeyboard->slidableDown.get() : nullptr;
