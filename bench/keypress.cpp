@@ -45,6 +45,13 @@ bool loadTree(const std::vector<uint8_t>& bytes, CharNode& root) {
     }
 }
 
+size_t countNodes(const CharNode& node) {
+    size_t n = 1;
+    for (const auto& c : node.children)
+        if (c) n += countNodes(*c);
+    return n;
+}
+
 // What a player might have typed so far, the caret at its end; longer texts only cost the copy
 // of what lies before the caret, as the walk reads at most the tree's depth.
 const std::u16string TEXT = u"nice hand, i really thought you were bluffing on the riv";
@@ -70,17 +77,23 @@ void KeyPress(benchmark::State& state) {
 BENCHMARK(KeyPress)->Arg(0)->Arg(3)->Arg(static_cast<int>(TEXT.size()));
 
 void LoadTree(benchmark::State& state) {
-    const std::vector<uint8_t> bytes = treeBytes();
-    if (bytes.empty()) {
-        state.SkipWithError("no prediction tree: build the marrowby_charnodes target");
-        return;
-    }
+    size_t size = 0;
+    size_t nodes = 0;
     for (auto _ : state) {
+        // From the file, as the game reads it at the keyboard's start.
+        const std::vector<uint8_t> bytes = treeBytes();
         CharNode root;
-        const bool ok = loadTree(bytes, root);
-        benchmark::DoNotOptimize(ok);
+        if (bytes.empty() || !loadTree(bytes, root)) {
+            state.SkipWithError("no prediction tree: build the marrowby_charnodes target");
+            return;
+        }
+        size = bytes.size();
+        benchmark::DoNotOptimize(root);
+        if (nodes == 0) nodes = countNodes(root);
     }
-    state.counters["bytes"] = static_cast<double>(bytes.size());
+    state.counters["bytes"] = static_cast<double>(size);
+    state.counters["nodes"] = static_cast<double>(nodes);
+    state.counters["node_bytes"] = static_cast<double>(sizeof(CharNode));
 }
 BENCHMARK(LoadTree)->Unit(benchmark::kMillisecond);
 

@@ -38,6 +38,7 @@ constexpr std::string_view FOLDERS_USAGE =
 
 // The scenes a screenshot can show.
 constexpr const char* SCENES[] = {LOBBY_SCENE,
+                                  SCROLLER_SCENE,
                                   SceneSwitcher::MENU,
                                   SceneSwitcher::OPTIONS,
                                   SceneSwitcher::CASHIER,

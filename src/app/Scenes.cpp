@@ -32,6 +32,7 @@ void AddScene(Scenes& scenes, std::string name, std::function<void()> builder) {
 
 void RegisterScenes(Scenes& scenes) {
     AddScene(scenes, LOBBY_SCENE, BuildLobbyScene);
+    AddScene(scenes, SCROLLER_SCENE, BuildScrollerScene);
     AddScene(scenes, SceneSwitcher::MENU, BuildMenuScene);
     AddScene(scenes, SceneSwitcher::OPTIONS, BuildOptionsScene);
     AddScene(scenes, SceneSwitcher::CASHIER, BuildCashierScene);

@@ -39,6 +39,9 @@ void AddScene(Scenes& scenes, std::string name, std::function<void()> builder);
 // ---- the builders ---------------------------------------------------------------------------
 
 void BuildLobbyScene();
+// A page for trying the scroll views and the recycling scroller (not reached from the menu).
+inline constexpr const char* SCROLLER_SCENE = "Scroller";
+void BuildScrollerScene();
 void BuildMenuScene();
 void BuildOptionsScene();
 void BuildCashierScene();

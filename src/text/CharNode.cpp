@@ -67,7 +67,9 @@ void CharNode::readNode(Message& m, int depth) {
     if (depth > MAX_DEPTH)
         throw MessageError("nested deeper than " + std::to_string(MAX_DEPTH) + " levels");
     const int pairCount = m.readByte();
+    // Whatever the node held before is replaced, so a tree can be read again in place.
     loadedExpectations.fill(0);
+    for (auto& child : children) child.reset();
     for (int p = 0; p < pairCount; p++) {
         const int index = m.readByte();
         const int count = m.readByte();

@@ -127,6 +127,13 @@ TEST(CharNode, LoadsTheResourcePastItsLeadingValue) {
     EXPECT_TRUE(root.readExpectationsFromFile("char_nodes_exp"));
     EXPECT_EQ(root.predictNextChar(u"th"), 'e');
     EXPECT_FALSE(h.logged("CHAR NODES"));
+
+    // Read again into the same root, another tree replaces the first one whole.
+    h.resources().Add("char_nodes_exp",
+                      marrowby::test::charTreeResource(CharTree{' ', {{'z', 9}}, {}}));
+    EXPECT_TRUE(root.readExpectationsFromFile("char_nodes_exp"));
+    EXPECT_EQ(root.predictNextChar(u"th"), 'z');
+    EXPECT_EQ(root.children[idx('h')], nullptr);
 }
 
 TEST(CharNode, ABadResourceKeepsWhatWasReadAndLogsOneLine) {

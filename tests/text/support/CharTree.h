@@ -12,8 +12,10 @@
 namespace marrowby::test {
 
 struct CharTree {
+    // The character this node adds in front of its parent's context (unused at the root).
+    char context = ' ';
     std::vector<std::pair<char, int>> counts;
-    std::vector<std::pair<char, CharTree>> children;
+    std::vector<CharTree> children;
 };
 
 inline void writeCharTree(Message& m, const CharTree& node) {
@@ -23,8 +25,8 @@ inline void writeCharTree(Message& m, const CharTree& node) {
         m.writeByte(n);
     }
     m.writeByte(static_cast<int>(node.children.size()));
-    for (const auto& child : node.children) m.writeByte(child.first - 32);
-    for (const auto& child : node.children) writeCharTree(m, child.second);
+    for (const CharTree& child : node.children) m.writeByte(child.context - 32);
+    for (const CharTree& child : node.children) writeCharTree(m, child);
 }
 
 // The resource's bytes: the leading 4-byte value, then the tree.
@@ -51,10 +53,10 @@ inline void loadCharTree(CharNode& root, const CharTree& tree) {
 //   "...q":      nothing at all
 inline CharTree thTree() {
     return CharTree{
+        ' ',
         {{' ', 10}, {'e', 20}, {'t', 30}},
-        {{'h', CharTree{{{'e', 50}, {'a', 10}}, {{'t', CharTree{{{'e', 100}, {'r', 5}}, {}}}}}},
-         {' ', CharTree{{{'t', 80}}, {}}},
-         {'q', CharTree{}}}};
+        {CharTree{'h', {{'e', 50}, {'a', 10}}, {CharTree{'t', {{'e', 100}, {'r', 5}}, {}}}},
+         CharTree{' ', {{'t', 80}}, {}}, CharTree{'q', {}, {}}}};
 }
 
 inline size_t idx(char c) {
