@@ -264,6 +264,20 @@ void Cursor::update() {
     frameStep();
 }
 
+void Cursor::lateUpdate() {
+    // The caret is no part of the box's scrolled content, so the box's clip does not reach it:
+    // scrolled out of the box's sight, it is not drawn over whatever lies beside the box.
+    TextEntryBox* box = focusedBox();
+    Element* view = box ? box->scrollViewElement() : nullptr;
+    if (!view || Util::GetAlpha(element()) == 0) return;
+    const Vec3 at = element()->position();
+    const Rect r = view->worldRect();
+    constexpr float EDGE = 1; // a caret standing on the edge itself is still in sight
+    if (at.x < r.xMin() - EDGE || at.x > r.xMax() + EDGE || at.y < r.yMin() - EDGE ||
+        at.y > r.yMax() + EDGE)
+        Util::SetAlpha(element(), 0);
+}
+
 void Cursor::frameStep() {
     // Kept also while no box has focus: the tap that gives the first box focus is placed from
     // it on the next frame.

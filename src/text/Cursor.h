@@ -100,6 +100,7 @@ protected:
     // layer the caret lives in and needs it in the same call.
     void awake() override;
     void update() override;
+    void lateUpdate() override;
     void remapRefs(const CloneMap& map) override;
 
 private:

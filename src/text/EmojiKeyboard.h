@@ -3,11 +3,11 @@
 // scrolling grid of emoji above them (EmojiScrollerContent on a CustomScroller), and a skin-tone
 // menu that rises above the people button while the finger is held on it.
 //
-// Ownership: the component sits on the panel's element, which EmojiKeyboardBuilder makes inside
-// the keyboard's element; the buttons it creates are children of the panel. The catalogue is read
-// from the resource "emoji_catalog" on the first frame; the recently used emoji ("recent_emoji5",
-// at most 100) are read on first use and saved after every tap. The tone and the recent list are
-// run-wide and start over with a fresh engine.
+// Ownership: the component sits on the panel's element, which EmojiKeyboardBuilder makes beside
+// the keyboard's element (same parent, size and place, drawn over it); the buttons it creates are
+// children of the panel. The catalogue is read from the resource "emoji_catalog" on the first
+// frame; the recently used emoji ("recent_emoji5", at most 100) are read on first use and saved
+// after every tap. The tone and the recent list are run-wide and start over with a fresh engine.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -91,6 +91,8 @@ protected:
     void start() override;
 
 private:
+    bool slideWasDisabled_ = true;
+
     void buildCategoryButtons();
     void buildToneMenu();
     void placeOnPanel(Element* e, float x, float y, float w, float h) const;

@@ -12,7 +12,10 @@
 #include <stdexcept>
 
 // Converting text walks its UTF-16 units with one pending key P: a code point above U+FFFF
-// starts P, and the next one grows it while the longer key is in the map (flags, skin tones).
+// starts P, and the next one grows it while the longer key is in the map or begins a key of the
+// map (flags, skin tones, families whose first two members are no emoji of their own). When P
+// ends as only the start of a key, its longest part that is a key is written and the walk reads
+// on from there.
 // A character below U+10000 ends P, except for these three, which are part of an emoji's
 // spelling rather than characters of their own:
 //
@@ -22,19 +25,21 @@
 //                   plane, may grow P into P + "-200d-" + its key (the joined sequence's key).
 //
 // When P ends with a key the map has, only its escape is written: the selectors and a joiner
-// that joined nothing belong to the glyph. When P is a lone code point the map lacks, the units
-// it was read from are copied back as they were, the dropped ones included, so text the map
-// does not know comes out unchanged. A surrogate that is not half of a pair is copied as it is.
+// that joined nothing belong to the glyph. A code point the map lacks is copied back as it was,
+// and the selectors and joiner after it too, so text the map does not know comes out unchanged. A
+// surrogate that is not half of a pair is copied as it is.
 
 namespace marrowby {
 
 Emojify::UnicodeMap Emojify::unicodeMap;
+std::unordered_set<std::string, Emojify::KeyHash, std::equal_to<>> Emojify::keyPrefixes;
 bool Emojify::unicodeMapLoaded = false;
 
 namespace {
 
 const bool registered = Statics::add([] {
     Emojify::unicodeMap.clear();
+    Emojify::keyPrefixes.clear();
     Emojify::unicodeMapLoaded = false;
 });
 
@@ -57,59 +62,99 @@ void appendGlyph(std::u16string& out, int value) {
     appendUtf16(out, static_cast<char32_t>(value));
 }
 
+bool isSpelling(char16_t a) {
+    return a == TEXT_SELECTOR || a == EMOJI_SELECTOR || a == JOINER;
+}
+
 template <class Emit> std::u16string convert(std::u16string_view s, Emit emit) {
     const auto& map = Emojify::unicodeMap;
+    const auto& prefixes = Emojify::keyPrefixes;
     std::u16string out;
     out.reserve(s.size());
+    const size_t n = s.size();
 
-    std::string pending;        // P; empty when none
-    std::u16string pendingText; // the units P was read from, with the ones dropped inside it
-    bool joinerSeen = false;    // a joiner came after P and has not joined anything yet
+    std::string pending;     // P; empty when none
+    size_t pendingStart = 0; // where P's first code point starts in s
+    bool joinerSeen = false; // a joiner came after P and has not joined anything yet
+    std::string lastKey;     // the longest part of P that is a key; empty when none
+    size_t lastKeyEnd = 0;   // where that part ends in s
 
-    auto emitPending = [&] {
-        if (pending.empty()) return;
-        if (auto it = map.find(pending); it != map.end())
+    // Ends P. False when the walk goes on at i; true when it must go back to i (set here): P
+    // was only the start of a longer key, so its longest mapped part is emitted (or its first
+    // code point copied) and what came after is read again.
+    auto emitPending = [&](size_t& i) {
+        if (pending.empty()) return false;
+        bool back = false;
+        if (auto it = map.find(pending); it != map.end()) {
             emit(out, it->second);
-        else
-            out += pendingText;
+        } else if (!lastKey.empty()) {
+            emit(out, map.at(lastKey));
+            i = lastKeyEnd;
+            while (i < n && isSpelling(s[i])) ++i;
+            back = true;
+        } else {
+            out += s.substr(pendingStart, 2);
+            i = pendingStart + 2;
+            back = true;
+        }
         pending.clear();
-        pendingText.clear();
+        lastKey.clear();
         joinerSeen = false;
+        return back;
     };
-    // Grows P by the code point with key k read from units, when the longer key is mapped.
-    auto extend = [&](const std::string& k, std::u16string_view units) {
+    // Grows P by the code point with key k that ends at end, when the longer key is a key or
+    // the start of one.
+    auto extend = [&](const std::string& k, size_t end) {
         std::string longer = pending + (joinerSeen ? JOINED : "-") + k;
-        if (!map.contains(longer)) return false;
+        const bool mapped = map.contains(longer);
+        if (!mapped && !prefixes.contains(longer)) return false;
         pending = std::move(longer);
-        pendingText += units;
         joinerSeen = false;
+        if (mapped) {
+            lastKey = pending;
+            lastKeyEnd = end;
+        }
         return true;
     };
 
-    for (size_t i = 0; i < s.size(); ++i) {
+    for (size_t i = 0;;) {
+        if (i >= n) {
+            if (emitPending(i)) continue;
+            break;
+        }
         const char16_t a = s[i];
-        if (isHighSurrogate(a) && i + 1 < s.size() && isLowSurrogate(s[i + 1])) {
-            const char16_t b = s[i + 1];
-            ++i;
-            const int cp = a * 1024 + b - 56613888;
+        if (isHighSurrogate(a) && i + 1 < n && isLowSurrogate(s[i + 1])) {
+            const int cp = a * 1024 + s[i + 1] - 56613888;
             const std::string k = Emojify::HexForm(cp);
-            const char16_t units[] = {a, b};
-            if (!pending.empty() && extend(k, {units, 2})) continue;
-            emitPending();
+            if (!pending.empty()) {
+                if (extend(k, i + 2)) {
+                    i += 2;
+                    continue;
+                }
+                if (emitPending(i)) continue;
+            }
             pending = k;
-            pendingText.assign(units, 2);
+            pendingStart = i;
+            if (map.contains(k)) {
+                lastKey = k;
+                lastKeyEnd = i + 2;
+            }
+            i += 2;
             continue;
         }
         if (!pending.empty()) {
-            if (a == TEXT_SELECTOR || a == EMOJI_SELECTOR || a == JOINER) {
+            if (isSpelling(a)) {
                 joinerSeen = joinerSeen || a == JOINER;
-                pendingText += a;
+                ++i;
                 continue;
             }
-            if (joinerSeen && a >= 0x100 && !isSurrogate(a) && extend(Emojify::HexForm(a), {&a, 1}))
+            if (joinerSeen && a >= 0x100 && !isSurrogate(a) && extend(Emojify::HexForm(a), i + 1)) {
+                ++i;
                 continue;
-            emitPending();
+            }
+            if (emitPending(i)) continue;
         }
+        ++i;
         if (a >= 0x100 && !isSurrogate(a)) {
             if (auto it = map.find(Emojify::HexForm(a)); it != map.end()) {
                 emit(out, it->second);
@@ -118,7 +163,6 @@ template <class Emit> std::u16string convert(std::u16string_view s, Emit emit) {
         }
         out += a;
     }
-    emitPending();
     return out;
 }
 
@@ -142,6 +186,7 @@ void Emojify::ensureLoaded() {
 
 void Emojify::loadUnicodeMap() {
     unicodeMap.clear();
+    keyPrefixes.clear();
     // Set first: loading itself goes through operations that would load the map.
     unicodeMapLoaded = true;
     for (int n = 0; n < 3; ++n) loadFromBytesFile(n);
@@ -171,6 +216,9 @@ void Emojify::loadFromBytesFile(int n) {
                 continue;
             }
             // The first resource to name a key keeps it.
+            for (size_t dash = key.find('-'); dash != std::string::npos;
+                 dash = key.find('-', dash + 1))
+                keyPrefixes.insert(key.substr(0, dash));
             if (!unicodeMap.try_emplace(std::move(key), value).second) ++skipped;
         }
     } catch (const MessageError&) {

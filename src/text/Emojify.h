@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace marrowby {
 
@@ -27,6 +28,9 @@ public:
 
     // Code-point key -> private-use glyph value. Filled on first use.
     static UnicodeMap unicodeMap;
+    // Every key's beginnings at a "-" ("1f468-200d-1f469" of "1f468-200d-1f469-200d-1f467"), so
+    // the conversion can read through a sequence whose first members have no glyph together.
+    static std::unordered_set<std::string, KeyHash, std::equal_to<>> keyPrefixes;
 
     // Every mapped character or sequence of s0 replaced by its escape "\u" + the lowercase hex
     // of its glyph value; everything else is copied (see the .cpp for the joiner and the

@@ -7,6 +7,7 @@
 #include "platform/core/Visuals.h"
 #include "text/Cursor.h"
 #include "text/Droplet.h"
+#include "text/EmojiKeyboardBuilder.h"
 #include "text/Keyboard.h"
 #include "ui/Iris.h"
 #include "ui/Pictures.h"
@@ -121,6 +122,7 @@ KeyboardBuilder::Parts KeyboardBuilder::Build(Element* parent) {
     });
     if (!parts.keyboard) return parts;
     parts.keyboard->cursor = parts.cursor;
+    EmojiKeyboardBuilder::Build(parts.keyboard);
 
     Ref<Keyboard> self = parts.keyboard;
     Util::AddEventTriggerListener(board, PointerEventKind::Down, [self] {

@@ -54,6 +54,14 @@ void TextEntryBox::start() {
     Log::line("STARTING TEXTENTRYBOX[" + std::to_string(indexNum) +
               "]: " + trueFalse(hasInitialFocus));
     if (hasInitialFocus) startRoutine(GainFocus0(false));
+    // The caret stands on the scrolled text, not in it: when the text scrolls, it follows.
+    if (Element* v = scrollViewElement())
+        if (ScrollView* view = v->findComponent<ScrollView>())
+            view->addPositionListener([self](Vec2) {
+                TextEntryBox* b = self.get();
+                Keyboard* kb = Keyboard::singleton.get();
+                if (b && kb && kb->textEntryBox.get() == b) b->ObjectMoved();
+            });
 }
 
 Label* TextEntryBox::label() const {

@@ -152,3 +152,21 @@ TEST(Cursor, TheHandleDraggedOverTheTextMovesTheCaretAndSnapsBackUnderIt) {
     EXPECT_NEAR(s.droplet->element()->position().x, under.x, 0.01f);
     EXPECT_NEAR(s.droplet->element()->position().y, under.y, 0.01f);
 }
+
+TEST(Cursor, TheCaretFollowsTheTextWhenItScrollsAndIsNotDrawnOutsideTheBox) {
+    EditingScene s(120);
+    s.edit(u"|");
+    for (int line = 0; line < 6; ++line) s.press(u"line\n");
+    runTimed(s.h, 2);
+    ASSERT_GT(Util::GetAlpha(s.caret->element()), 0);
+
+    // The caret is on the last line, near the bottom: pushing the text down takes it out of
+    // the box.
+    const Rect view = s.view->element()->worldRect();
+    s.h.dragAt({300, view.yMax() - 20}, {300, view.yMax() - 100}, 5);
+    runTimed(s.h, 1);
+    const Vec2 onText = s.screenPointOf(s.caret->lastCharIndex);
+    EXPECT_NEAR(s.caret->element()->position().y, onText.y, 0.01f) << "it stays on its line";
+    EXPECT_LT(onText.y, view.yMin()) << "the line is below the box now";
+    EXPECT_EQ(Util::GetAlpha(s.caret->element()), 0);
+}

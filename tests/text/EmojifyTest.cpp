@@ -32,16 +32,17 @@ std::vector<uint8_t> mapBytes(const Entries& entries) {
 }
 
 const Entries KEYBOARD_AND_FRIENDS = {
-    {0xE988, "2b06"},             // shift
-    {0xE987, "2b05"},             // delete
-    {0xE876, "1f642"},            // slightly smiling face
-    {0xE7F6, "1f522"},            // the numbers key
-    {0xE100, "1f44b"},            // waving hand
-    {0xE101, "1f44b-1f3fd"},      // ... medium skin tone
-    {0xE105, "1f468"},            // man
-    {0xE102, "1f468-200d-1f469"}, // man and woman, joined
-    {0xE103, "1f3c3-200d-2640"},  // woman running: the joined sign is below U+10000
-    {0xE104, "1f1fa-1f1f8"},      // a flag: two regional indicators
+    {0xE988, "2b06"},                        // shift
+    {0xE987, "2b05"},                        // delete
+    {0xE876, "1f642"},                       // slightly smiling face
+    {0xE7F6, "1f522"},                       // the numbers key
+    {0xE100, "1f44b"},                       // waving hand
+    {0xE101, "1f44b-1f3fd"},                 // ... medium skin tone
+    {0xE105, "1f468"},                       // man
+    {0xE102, "1f468-200d-1f469"},            // man and woman, joined
+    {0xE103, "1f3c3-200d-2640"},             // woman running: the joined sign is below U+10000
+    {0xE104, "1f1fa-1f1f8"},                 // a flag: two regional indicators
+    {0xE106, "1f468-200d-1f466-200d-1f466"}, // man, boy, boy: "man, boy" is no emoji of its own
 };
 
 class EmojifyTest : public testing::Test {
@@ -75,6 +76,10 @@ TEST_F(EmojifyTest, ConvertsMappedCharactersAndSequencesAndCopiesTheRest) {
         {"a joined pair", u16("👨\u200d👩"), u"\\ue102"},
         {"the same two without the joiner", u16("👨👩"), u16("\\ue105👩")},
         {"a joiner that joins nothing", u16("👨\u200dx"), u"\\ue105x"},
+        {"a family read through its unmapped start", u16("👨\u200d👦\u200d👦"), u"\\ue106"},
+        {"only the start of a family", u16("👨\u200d👦!"), u16("\\ue105👦!")},
+        {"the start of a family, then a joiner and more", u16("👨\u200d👦\u200d🙂"),
+         u16("\\ue105👦\u200d\\ue876")},
         {"a joiner before a sign below U+10000", u16("🏃\u200d♀\ufe0f"), u"\\ue103"},
         {"a selector after a pending emoji", u16("🙂\ufe0f!"), u"\\ue876!"},
         {"a selector after a character below U+10000", u16("⬆\ufe0f"), u16("\\ue988\ufe0f")},

@@ -172,7 +172,9 @@ TEST(KeyboardEditing, DeletingASentenceLeavesItsStopInPlaceOfThePreviousOne) {
 
 TEST(KeyboardEditing, HoldingDeleteRepeatsAfterThirtyFramesAndThenEveryFive) {
     EditingScene s;
-    s.edit(std::u16string(40, u'x') + u"|");
+    std::u16string text(40, u'x');
+    text += u'|'; // appended, not concatenated: GCC 12 at -O2 misreads the inlined copy
+    s.edit(text);
     s.keyboard->deleteButtonDown = true;
     struct Step {
         int frames;  // run this many more frames

@@ -151,3 +151,17 @@ TEST(PromptText, ThePromptsTextStartsAtTheFieldsLeftEdge) {
     EXPECT_GT(caretAt.y, fieldRect.yMin());
     EXPECT_LT(caretAt.y, fieldRect.yMax()) << "the caret stands inside the field";
 }
+
+TEST(PromptText, APromptOpenedOverAPromptStillGivesTheKeyboardBackToThePagesBox) {
+    Game g(KEYBOARD_SCENE);
+    TextEntryBox* sceneBox = g.focused();
+    ASSERT_NE(sceneBox, nullptr);
+    g.h.type("abc");
+    g.openPrompt();
+    ASSERT_TRUE(Cursor::alertShowingCursor) << "the first prompt's field has the keyboard";
+    g.openPrompt(); // a second question before the first is answered
+    g.dialog().PressButton(0);
+    g.h.runFrames(2);
+    EXPECT_EQ(g.focused(), sceneBox) << "not the hidden field of the first prompt";
+    EXPECT_EQ(g.caret().lastCharIndex, 3);
+}
