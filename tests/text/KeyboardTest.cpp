@@ -7,11 +7,13 @@
 #include "foundation/EndHack.h"
 #include "foundation/Message.h"
 #include "foundation/Utf.h"
+#include "foundation/Util.h"
 #include "platform/core/CanvasScaler.h"
 #include "platform/core/Element.h"
 #include "platform/core/Visuals.h"
 #include "platform/headless/Harness.h"
 #include "text/Cursor.h"
+#include "text/EmojiKeyboard.h"
 #include "text/KeyboardBuilder.h"
 #include "text/TextEntryBox.h"
 
@@ -379,6 +381,31 @@ TEST(Keyboard, ShiftTurnsTheLettersAndItsIconUntilPressedAgain) {
     EXPECT_FALSE(rig.kb().capsOn);
     EXPECT_NE(rig.textKey(u"q"), nullptr);
     EXPECT_EQ(rig.kb().shiftButtonImage->sprite->name, "key_shift_off");
+}
+
+TEST(Keyboard, TheEmojiKeyOpensThePanelOnReleaseAndSilencesTheKeys) {
+    Rig rig;
+    Element* panel = rig.kb().emojiKeyboard->element();
+    ASSERT_FALSE(panel->activeSelf());
+    rig.h.pointerDown(Rig::at(rig.iconKey("emoji")));
+    rig.h.runFrames(1);
+    EXPECT_FALSE(panel->activeSelf()) << "not while the finger is down";
+    rig.h.pointerUp();
+    rig.h.runFrames(1);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(Util::GetAlpha(rig.kb().element()), 0);
+    EXPECT_EQ(rig.kb().lastBestKey, "");
+    EXPECT_EQ(rig.typed(), u"");
+
+    // A transparent keyboard's hold detectors send nothing: no accents under the panel.
+    rig.h.pointerDown(Rig::at(rig.textKey(u"e")));
+    for (int i = 0; i < 100; ++i) {
+        rig.h.clock().advance(10);
+        rig.h.runFrames(1);
+    }
+    EXPECT_TRUE(rig.kb().accentButtons.empty());
+    rig.h.pointerUp();
+    rig.h.runFrames(1);
 }
 
 // ---- the accent column -----------------------------------------------------------------------
