@@ -44,6 +44,6 @@ inline constexpr int CHECK_FOR_OWED_CHIPS = 6;
 // ---- the points report's seal ------------------------------------------------------------
 // The key the points report is sealed with when the deployment's settings name none. Client
 // and server must agree on it; a deployment sets its own on both sides.
-inline constexpr int64_t DEFAULT_DAEDALUS_KEY = 0x2f6b1d93a4c8e057;
+inline constexpr int64_t DEFAULT_DAEDALUS_KEY = 5575863649483317881; // "Marrowby" in ASCII
 
 } // namespace marrowby::protocol
