@@ -38,7 +38,7 @@ foreach(kind fast slow)
     endif()
     add_executable(${exe} ${server_${kind}} ${server_support})
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${exe} PRIVATE marrowby_server SQLite::SQLite3 GTest::gtest
+    target_link_libraries(${exe} PRIVATE marrowby_server SQLite::SQLite3 PkgConfig::LIBPQ GTest::gtest
                           GTest::gtest_main)
     target_compile_definitions(${exe} PRIVATE
                                MARROWBY_SERVER_EXE="$<TARGET_FILE:marrowby-server>")
