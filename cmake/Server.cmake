@@ -51,3 +51,4 @@ foreach(kind fast slow)
         gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60)
     endif()
 endforeach()
+
