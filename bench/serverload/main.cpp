@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
     const auto length = std::chrono::seconds(seconds);
     Clock::time_point start{};
     std::vector<std::thread> threads;
+    threads.reserve(clients);
     for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
             std::mt19937 random(static_cast<unsigned>(c));
