@@ -5,6 +5,7 @@
 #include "platform/core/MemoryPrefs.h"
 #include "platform/core/SqlitePrefs.h"
 #include "platform/net/CurlHttp.h"
+#include "platform/net/PosixNetwork.h"
 #include "platform/sdl/EmojiAtlas.h"
 #include "platform/sdl/SdlBackend.h"
 #include "shell/Bankroll.h"
@@ -202,6 +203,7 @@ std::unique_ptr<GameServices> GameServices::Assemble(const AppOptions& o,
 
     // Screenshots stay off the network.
     if (!offscreen) s->http_ = std::make_unique<CurlHttp>();
+    if (!offscreen) s->network_ = std::make_unique<PosixNetwork>();
 
     Engine::Backends& b = s->backends_;
     b.prefs = s->prefs_.get();
@@ -211,6 +213,7 @@ std::unique_ptr<GameServices> GameServices::Assemble(const AppOptions& o,
     b.textLayout = s->layout_.get();
     b.dataFolder = s->data_;
     b.http = s->http_.get();
+    b.network = s->network_.get();
     if (o.seed || offscreen) b.seedSource = seededSource(static_cast<uint64_t>(o.seed.value_or(1)));
     backend.provide(b);
     code = 0;

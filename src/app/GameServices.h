@@ -28,6 +28,7 @@
 namespace marrowby {
 
 class CurlHttp;
+class PosixNetwork;
 class EmojiAtlas;
 class SdlBackend;
 
@@ -76,6 +77,8 @@ private:
     SystemClock systemClock_;
     // Outlives the engine, so no routine is left holding a request of a dead client.
     std::unique_ptr<CurlHttp> http_;
+    // The game server's connections; the engine joins their workers before it goes.
+    std::unique_ptr<PosixNetwork> network_;
     Engine::Backends backends_;
 };
 

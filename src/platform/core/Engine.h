@@ -43,6 +43,7 @@ class Screen;
 class Device;
 class Services;
 class Http;
+class Network;
 
 class Engine {
 public:
@@ -70,6 +71,9 @@ public:
         std::function<double()> seedSource;
         // Optional: the HTTP client; none means no network for this run.
         Http* http = nullptr;
+        // Optional: TCP connections and their workers; none means no game server for this run.
+        // The engine stops and joins its workers first thing when it shuts down.
+        Network* network = nullptr;
         // Optional: the decoder of picture files; empty, they are not shown.
         ImageDecoder imageDecoder;
         // Optional: the source of the game's pictures; empty, every picture is a named sprite
@@ -102,6 +106,7 @@ public:
     const std::filesystem::path& dataFolder() const { return b_.dataFolder; }
     // The optional ones: none (or empty) when the platform has not got them.
     Http* http() const { return b_.http; }
+    Network* network() const { return b_.network; }
     const ImageDecoder& imageDecoder() const { return b_.imageDecoder; }
     const SpriteSource& sprites() const { return b_.sprites; }
     Input& input() { return input_; }

@@ -63,6 +63,7 @@ Harness::Harness(Options options)
     auto state = seedState_;
     b.seedSource = [state] { return static_cast<double>(splitmix(*state) >> 11) * 0x1.0p-53; };
     b.http = options_.http;
+    b.network = options_.network;
     b.imageDecoder = options_.imageDecoder;
     b.sprites = options_.sprites;
     engine_ = std::make_unique<Engine>(std::move(b));

@@ -47,6 +47,7 @@ public:
         // The engine's optional services (Engine::Backends): none by default, as on a
         // platform without a network, a picture decoder or the game's art.
         Http* http = nullptr;
+        Network* network = nullptr;
         Engine::ImageDecoder imageDecoder;
         Engine::SpriteSource sprites;
     };
