@@ -1,6 +1,7 @@
 #include "app/GameServices.h"
 
 #include "app/App.h"
+#include "app/BuiltInServer.h"
 #include "platform/core/Log.h"
 #include "platform/core/MemoryPrefs.h"
 #include "platform/core/SqlitePrefs.h"
@@ -8,6 +9,7 @@
 #include "platform/net/PosixNetwork.h"
 #include "platform/sdl/EmojiAtlas.h"
 #include "platform/sdl/SdlBackend.h"
+#include "server/GameServer.h"
 #include "shell/Bankroll.h"
 #include "table/TableVisit.h"
 
@@ -203,7 +205,12 @@ std::unique_ptr<GameServices> GameServices::Assemble(const AppOptions& o,
 
     // Screenshots stay off the network.
     if (!offscreen) s->http_ = std::make_unique<CurlHttp>();
-    if (!offscreen) s->network_ = std::make_unique<PosixNetwork>();
+    // The table playing by itself keeps its points off the league, as it keeps them off the
+    // user's records.
+    if (!offscreen && !o.autoplay) {
+        s->network_ = std::make_unique<PosixNetwork>();
+        s->server_ = BuiltInServer::StartIfWanted(s->settings_, s->data_);
+    }
 
     Engine::Backends& b = s->backends_;
     b.prefs = s->prefs_.get();
