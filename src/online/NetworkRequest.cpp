@@ -78,7 +78,7 @@ void NetworkRequest::SendMessage(MessageCallback messageCallback, ErrorCallback 
     r->server = NetworkTools::returnRandomServer();
     r->messageArgs = std::move(args);
     r->port = port;
-    Start(std::move(r), std::move(messageCallback), nullptr, std::move(errorCallback), false);
+    Start(r, std::move(messageCallback), nullptr, std::move(errorCallback), false);
 }
 
 void NetworkRequest::Post(PostCallback postCallback, ErrorCallback errorCallback,
@@ -88,10 +88,10 @@ void NetworkRequest::Post(PostCallback postCallback, ErrorCallback errorCallback
     r->url = std::move(url);
     r->args = std::move(args);
     r->port = POST_PORT;
-    Start(std::move(r), nullptr, std::move(postCallback), std::move(errorCallback), true);
+    Start(r, nullptr, std::move(postCallback), std::move(errorCallback), true);
 }
 
-void NetworkRequest::Start(std::shared_ptr<Record> r, MessageCallback messageCallback,
+void NetworkRequest::Start(const std::shared_ptr<Record>& r, MessageCallback messageCallback,
                            PostCallback postCallback, ErrorCallback errorCallback, bool post) {
     Engine& engine = Engine::current();
     const Settings& s = engine.settings();
@@ -107,12 +107,13 @@ void NetworkRequest::Start(std::shared_ptr<Record> r, MessageCallback messageCal
     request->record = r;
 
     Network* network = engine.network();
-    const bool started = network && network->startWorker([r, network, post](std::stop_token stop) {
-        if (post)
-            Post0(*r, *network, stop);
-        else
-            SendMessage0(*r, *network, stop);
-    });
+    const bool started =
+        network && network->startWorker([r, network, post](const std::stop_token& stop) {
+            if (post)
+                Post0(*r, *network, stop);
+            else
+                SendMessage0(*r, *network, stop);
+        });
     if (!started) {
         Log::line(std::string(post ? "POST EXCEPTION: " : "SEND MESSAGE EXCEPTION: ") +
                   "no network on this platform");

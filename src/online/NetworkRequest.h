@@ -91,7 +91,7 @@ protected:
 
 private:
     // Creates the carrier and starts the worker.
-    static void Start(std::shared_ptr<Record> record, MessageCallback messageCallback,
+    static void Start(const std::shared_ptr<Record>& record, MessageCallback messageCallback,
                       PostCallback postCallback, ErrorCallback errorCallback, bool post);
 
     bool delivered_ = false;

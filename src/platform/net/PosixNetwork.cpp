@@ -190,7 +190,7 @@ bool PosixNetwork::startWorker(Work work) {
     try {
         std::jthread thread([work = std::move(work), finished](std::stop_token stop) {
             try {
-                work(stop);
+                work(std::move(stop));
             } catch (const std::exception& e) {
                 Log::line(std::string("NETWORK WORKER FAILED: ") + e.what());
             } catch (...) {
