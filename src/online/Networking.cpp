@@ -13,6 +13,8 @@
 #include "platform/core/Statics.h"
 #include "ui/Iris.h"
 
+#include <stdexcept>
+
 namespace marrowby {
 
 int64_t Networking::DAEDALUS_KEY = protocol::DEFAULT_DAEDALUS_KEY;
@@ -127,7 +129,13 @@ std::vector<uint8_t> Networking::PointsReport(std::string_view name, int points,
 void Networking::UpdateUserPoints(int points, int pointsInLast24Hours) {
     ensureConfigured();
     std::vector<uint8_t> sealed = PointsReport(username, points, pointsInLast24Hours);
-    Daedalus::encrypt(sealed, DAEDALUS_KEY);
+    try {
+        Daedalus::encrypt(sealed, DAEDALUS_KEY);
+    } catch (const std::invalid_argument& e) {
+        // Unsealed, the report would reach the server as garbage; the next change tries again.
+        Log::line(std::string("POINTS NOT SENT: ") + e.what());
+        return;
+    }
     Message m = request(UPDATE_USER_POINTS);
     m.writeBytes(sealed);
     send(std::move(m), IgnoredNetworkResult, IgnoredNetworkError);

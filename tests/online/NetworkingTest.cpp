@@ -57,6 +57,17 @@ TEST(Networking, PointsFromTheStatisticsTravelSealedWithTheKeyOfTheSettings) {
     EXPECT_FALSE(f.h->logged("ShowMessageWithoutTitle"));
 }
 
+TEST(Networking, AReportThatCannotBeSealedIsNotSent) {
+    OnlineFixture f;
+    Networking::Configure(f.h->settings());
+    Networking::DAEDALUS_KEY = -3;
+    Networking::UpdateUserPoints(10, 10);
+    f.settle();
+    EXPECT_TRUE(f.h->logged("POINTS NOT SENT: KEY CANNOT BE NEGATIVE"));
+    EXPECT_FALSE(f.h->logged("NetworkRequest.SendMessage"));
+    EXPECT_EQ(f.farm.connections(), 0);
+}
+
 TEST(Networking, WithNoStoredNameTheRequestsCarryEmptyStrings) {
     OnlineFixture f;
     f.h->device().id = "device-1234";

@@ -23,6 +23,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Sprite.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -121,7 +122,8 @@ public:
     // ---- time --------------------------------------------------------------------------------
 
     // Frames begun so far (the current frame's number while one runs).
-    int64_t frameCount() const { return frame_; }
+    // Readable from any thread (a worker's log line may ask which frame it came in).
+    int64_t frameCount() const { return frame_.load(std::memory_order_relaxed); }
     // Game time in microseconds at the start of the current frame.
     int64_t timeMicros() const { return time_; }
     double time() const { return static_cast<double>(time_) / 1e6; }
@@ -216,7 +218,7 @@ private:
     bool flushing_ = false;
     bool holes_ = false;
 
-    int64_t frame_ = 0;
+    std::atomic<int64_t> frame_{0};
     int64_t time_ = 0;
     float delta_ = 0;
     int fps_ = 60;

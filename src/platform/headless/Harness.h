@@ -22,6 +22,7 @@
 #include "platform/headless/HeadlessScreen.h"
 #include "platform/headless/HeadlessServices.h"
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -145,6 +146,9 @@ private:
     std::vector<int64_t> logFrames_;
 
     std::unique_ptr<Engine> engine_;
+    // The engine for the log sink, which workers call too: set once it exists, cleared before
+    // it goes.
+    std::atomic<const Engine*> logEngine_{nullptr};
     Vec2 pointer_{};
 };
 
