@@ -51,3 +51,15 @@ foreach(kind fast slow)
         gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60)
     endif()
 endforeach()
+
+# The load benchmark: loopback clients against marrowby-server processes it starts itself,
+# with the tests' helpers for the processes and the throwaway PostgreSQL cluster.
+if(MARROWBY_BUILD_BENCH)
+    add_executable(bench_server_load ${CMAKE_SOURCE_DIR}/bench/serverload/main.cpp
+                   ${server_support})
+    target_include_directories(bench_server_load PRIVATE ${CMAKE_SOURCE_DIR}/server/tests
+                               ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(bench_server_load PRIVATE marrowby_server PkgConfig::LIBPQ)
+    add_dependencies(bench_server_load marrowby-server)
+    marrowby_warnings(bench_server_load)
+endif()

@@ -54,6 +54,7 @@ struct ConnectionLoop::Impl {
         std::vector<uint8_t> out;
         size_t sent = 0;
         size_t drained = 0;
+        bool gone = false; // the client hung up while its request was being answered
         Clock::time_point deadline;
         explicit Conn(uint32_t cap) : frame(cap) {}
     };
@@ -181,8 +182,12 @@ struct ConnectionLoop::Impl {
         case Phase::Writing: write(it); break;
         case Phase::Draining: drain(it); break;
         case Phase::Working:
-            // Nothing to read any more; the answer comes from a worker.
-            if (events & (EPOLLERR | EPOLLHUP)) watch(id, c.fd, 0, EPOLL_CTL_MOD);
+            // Nothing to read any more; the answer comes from a worker. A hang-up is reported
+            // again and again until the descriptor is out of the set, so it is taken out.
+            if (events & (EPOLLERR | EPOLLHUP)) {
+                epoll_ctl(epfd, EPOLL_CTL_DEL, c.fd, nullptr);
+                c.gone = true;
+            }
             break;
         }
     }
@@ -255,7 +260,7 @@ struct ConnectionLoop::Impl {
 
     void answer(std::map<uint64_t, Conn>::iterator it, std::vector<uint8_t> bytes) {
         Conn& c = it->second;
-        if (bytes.empty()) { // the worker could not answer at all
+        if (bytes.empty() || c.gone) { // no answer, or nobody left to take it
             close(it);
             return;
         }
@@ -317,6 +322,8 @@ struct ConnectionLoop::Impl {
     }
 
     void sweep(Clock::time_point now) {
+        // Accepting stopped for want of descriptors: try again now and then.
+        if (!listening && !stopRequested) resumeListening();
         for (auto it = conns.begin(); it != conns.end();) {
             auto next = std::next(it);
             const Conn& c = it->second;

@@ -70,6 +70,10 @@ public:
                              ? "http://" + config.bindAddress + ":" + std::to_string(pagePort_)
                              : config.surveyUrl;
             while (surveyUrl_.ends_with('/')) surveyUrl_.pop_back();
+            if (config.surveyUrl.empty() && config.bindAddress == "0.0.0.0") {
+                Log::line("SURVEY ADDRESSES NAME 0.0.0.0, WHICH NO DEVICE CAN REACH: GIVE THE "
+                          "PAGE'S PUBLIC ADDRESS WITH --survey-url");
+            }
         }
 
         Services::Settings settings;

@@ -117,13 +117,6 @@ std::string migrationText(int toVersion, std::string_view backend) {
 
 } // namespace
 
-int Schema::version(Database& db) {
-    db.script("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
-    const auto rows = db.query("SELECT max(version) FROM schema_version");
-    if (rows.empty() || Database::isNull(rows[0][0])) return 0;
-    return static_cast<int>(Database::integer(rows[0][0]));
-}
-
 void Schema::migrate(Database& db) {
     const bool postgres = db.backend() == "postgresql";
     for (;;) {

@@ -15,8 +15,6 @@ public:
     // Creates or upgrades the tables; throws DatabaseError when the database is newer than
     // VERSION or a migration fails (the database stays at the last version that completed).
     static void migrate(Database& db);
-    // The version stored in the database (0 for an empty one).
-    static int version(Database& db);
 };
 
 } // namespace marrowby

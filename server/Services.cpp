@@ -31,7 +31,7 @@ constexpr size_t MAX_ID_BYTES = 256;      // device ids, application ids
 constexpr size_t MAX_TOKEN_BYTES = 512;   // push tokens
 constexpr size_t MAX_ANSWER_BYTES = 4096; // free-text answers
 constexpr int MIN_NAME_CHARS = 3;
-constexpr int MAX_NAME_CHARS = 24;
+constexpr int MAX_NAME_CHARS = 32;
 
 // Text as the server keeps it: no control characters but line breaks and tabs (a NUL would
 // not even fit in a PostgreSQL text), cut to at most maxBytes without splitting a character.
@@ -56,7 +56,7 @@ int characters(const std::string& s) {
         s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-// A user name as sent, or Refused: trimmed, 3 to 24 characters, no control characters.
+// A user name as sent, or Refused: trimmed, 3 to 32 characters, no control characters.
 std::string userName(const std::string& raw) {
     size_t a = 0, b = raw.size();
     while (a < b && (raw[a] == ' ' || raw[a] == '\t')) ++a;
@@ -240,6 +240,9 @@ std::vector<uint8_t> Services::game(std::span<const uint8_t> request, const std:
                   "): " + e.what());
     } catch (const DatabaseError& e) {
         Log::line(std::string("DATABASE ERROR: ") + e.what());
+    } catch (const std::exception& e) {
+        Log::line("REQUEST FAILED FROM " + peer + " (opcode " + std::to_string(opcode) +
+                  "): " + e.what());
     }
     return statusOnly(p::STATUS_ERROR);
 }
@@ -264,6 +267,9 @@ std::vector<uint8_t> Services::survey(std::span<const uint8_t> request, const st
                   "): " + e.what());
     } catch (const DatabaseError& e) {
         Log::line(std::string("DATABASE ERROR: ") + e.what());
+    } catch (const std::exception& e) {
+        Log::line("REQUEST FAILED FROM " + peer + " (opcode " + std::to_string(opcode) +
+                  "): " + e.what());
     }
     return statusOnly(p::STATUS_ERROR);
 }

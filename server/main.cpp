@@ -33,7 +33,8 @@ Runs until SIGTERM or SIGINT. On start it prints one line with the ports it list
   --league-seconds N    how long a league runs (default 604800, seven days)
   --survey-page-port N  port of the survey page's HTTP listener (default 20080; 0 = free)
   --survey-url URL      address the devices are sent to for the survey page, when it is
-                        reached some other way than http://BIND:PORT (a proxy, a name)
+                        reached some other way than http://BIND:PORT (a proxy, a name,
+                        and always with --bind 0.0.0.0)
   --no-surveys          serve no survey page; devices are told no survey is available
   --survey-reward N     chips a completed survey earns (default 5000)
   --key N               the points report's key, shared with the game (default: the

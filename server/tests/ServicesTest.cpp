@@ -44,7 +44,7 @@ TEST_P(Services, NamesAreUniqueIgnoringCaseAndBelongToTheDeviceThatMadeThem) {
         {"d2", "  Bob  ", OK},           // trimmed
         {"d3", "bob", 1},                //
         {"d1", "ab", 0},                 // too short
-        {"d1", std::string(25, 'x'), 0}, // too long
+        {"d1", std::string(33, 'x'), 0}, // too long
         {"d1", "tab\tname", 0},          // a control character
         {"", "Carol", 0},                // no device id
         {"d3", "Ümlaut", OK},            // three characters or more, counted as characters

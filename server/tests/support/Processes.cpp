@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 extern char** environ;
@@ -70,11 +69,11 @@ int freePort() {
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                       getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0;
     ::close(fd);
-    return ntohs(addr.sin_port);
+    return bound ? ntohs(addr.sin_port) : 0;
 }
 
 ServerProcess::~ServerProcess() {
@@ -121,13 +120,18 @@ bool ServerProcess::start() {
         if (n <= 0) break;
         line.append(buf, static_cast<size_t>(n));
     }
-    std::smatch m;
-    if (!std::regex_search(line, m, std::regex("game port (\\d+), survey port (\\d+)"))) {
+    // "marrowby-server: game port N, survey port M, ..."
+    auto number = [&](std::string_view after) {
+        const size_t at = line.find(after);
+        if (at == std::string::npos) return 0;
+        return std::atoi(line.c_str() + at + after.size());
+    };
+    gamePort_ = number("game port ");
+    surveyPort_ = number("survey port ");
+    if (gamePort_ <= 0 || surveyPort_ <= 0) {
         problem_ = "no ports line; stderr: " + errors();
         return false;
     }
-    gamePort_ = std::stoi(m[1]);
-    surveyPort_ = std::stoi(m[2]);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "PgCluster.h"
+#include "TempDir.h"
 #include "WireClient.h"
 #include "server/Database.h"
 #include "server/GameServer.h"
@@ -12,28 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace marrowby::test {
-
-// A temporary folder, removed with its contents.
-class TempDir {
-public:
-    TempDir() {
-        char tmpl[] = "/tmp/marrowby-server-test-XXXXXX";
-        path_ = mkdtemp(tmpl);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 class BackendTest : public ::testing::TestWithParam<std::string> {
 protected:

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace marrowby::test {
@@ -27,7 +28,8 @@ struct Reply {
 
 class WireClient {
 public:
-    explicit WireClient(int port, std::string host = "127.0.0.1") : port_(port), host_(host) {}
+    explicit WireClient(int port, std::string host = "127.0.0.1")
+        : port_(port), host_(std::move(host)) {}
 
     // Sends one frame (4-byte length, then request's bytes) and reads the answer.
     Reply send(const Message& request) const;
