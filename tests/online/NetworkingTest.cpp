@@ -180,9 +180,7 @@ TEST(Networking, OnlyASuccessPassesTheServerErrorCheck) {
         h.clearLog();
         Message m(c.body);
         EXPECT_EQ(Networking::CheckForServerError(m), c.error);
-        EXPECT_EQ(
-            h.logged(std::string("ShowMessageWithoutTitle 1: ") + Networking::SERVER_ERROR_MESSAGE),
-            c.error);
+        EXPECT_EQ(h.logged(Networking::SERVER_ERROR_MESSAGE), c.error);
     }
 }
 

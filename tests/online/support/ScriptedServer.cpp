@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -48,9 +49,10 @@ void sendAll(int fd, const std::vector<uint8_t>& bytes) {
 
 std::vector<uint8_t> frame(uint8_t status, int32_t length, const std::vector<uint8_t>& body) {
     const auto m = static_cast<uint32_t>(length);
-    std::vector<uint8_t> out{status, static_cast<uint8_t>(m >> 24), static_cast<uint8_t>(m >> 16),
-                             static_cast<uint8_t>(m >> 8), static_cast<uint8_t>(m)};
-    out.insert(out.end(), body.begin(), body.end());
+    std::vector<uint8_t> out(5 + body.size());
+    out[0] = status;
+    for (int i = 0; i < 4; ++i) out[1 + i] = static_cast<uint8_t>(m >> (24 - 8 * i));
+    std::copy(body.begin(), body.end(), out.begin() + 5);
     return out;
 }
 
