@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -80,6 +81,16 @@ int main(int argc, char** argv) {
     }
     config.surveysEnabled = !noSurveys;
     config.daedalusKey = key;
+
+    // A server's log is read later, next to other machines' logs: every line carries its time.
+    Log::setSink([](std::string_view line) {
+        const std::time_t now = std::time(nullptr);
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+        std::fprintf(stderr, "%s %.*s\n", stamp, static_cast<int>(line.size()), line.data());
+    });
 
     // The signals are taken by sigwait below, not by a handler: block them before any
     // thread starts so that every thread inherits the mask.

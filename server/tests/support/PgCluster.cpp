@@ -116,6 +116,13 @@ bool PgCluster::start(std::string& why) {
         return false;
     }
     running_ = true;
+    // A test that crashes never gets to the destructor: a watcher outside it stops the cluster
+    // and removes its folder once this process is gone.
+    std::string stop = bin_ + "/pg_ctl -D " + data + " -m immediate stop";
+    if (!user_.empty()) stop = "runuser -u " + user_ + " -- " + stop;
+    spawnDetached({"/bin/sh", "-c",
+                   "while kill -0 " + std::to_string(getpid()) +
+                       " 2>/dev/null; do sleep 1; done; " + stop + "; rm -rf " + dir_});
     return true;
 }
 

@@ -63,6 +63,18 @@ int runProcess(const std::vector<std::string>& args, const std::string& logFile)
     return waitFor(pid, 120000);
 }
 
+void spawnDetached(const std::vector<std::string>& args) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (const int fd : {0, 1, 2}) {
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
+    }
+    pid_t pid = -1;
+    auto v = argv(args);
+    posix_spawnp(&pid, v[0], &actions, nullptr, v.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+}
+
 int freePort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
@@ -106,6 +118,13 @@ bool ServerProcess::start() {
         problem_ = "cannot run " + args_[0];
         return false;
     }
+    // Should this process die without its destructors, the server goes with it (the watcher
+    // makes sure the number still names that server before it kills).
+    const std::string server = std::to_string(pid_);
+    spawnDetached({"/bin/sh", "-c",
+                   "while kill -0 " + std::to_string(getpid()) +
+                       " 2>/dev/null; do sleep 1; done; " + "grep -q marrowby-server /proc/" +
+                       server + "/cmdline 2>/dev/null && kill -9 " + server});
     // The first line names the ports.
     std::string line;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);

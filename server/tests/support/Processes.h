@@ -11,6 +11,10 @@ namespace marrowby::test {
 // Runs args (args[0] found on PATH), its output to logFile; the exit status (-1: not run).
 int runProcess(const std::vector<std::string>& args, const std::string& logFile);
 
+// Starts args and leaves it running on its own, with no standard input or output (so that
+// nobody waiting for this process's output waits for it too).
+void spawnDetached(const std::vector<std::string>& args);
+
 // A port that nothing listens on right now.
 int freePort();
 
