@@ -1,5 +1,6 @@
 #include "app/LayerHooks.h"
 
+#include "online/Networking.h"
 #include "shell/Bankroll.h"
 #include "shell/SceneStack.h"
 #include "table/TableVisit.h"
@@ -10,6 +11,7 @@ namespace marrowby {
 
 void InstallLayerHooks() {
     SceneStack::ConnectDialog();
+    Networking::InstallPointsReporter();
     TableVisitHooks& hooks = TableVisit::Hooks();
     hooks.initialSceneSet = [] { return SceneStack::initialSceneSet; };
     hooks.returnBankroll = [] { return Bankroll::ReturnBankroll(); };
