@@ -22,7 +22,7 @@ constexpr std::string_view WINDOW_USAGE =
     "                [--stats] [--verbose] [--log FILE]\n"
     "       marrowby --screenshot FILE [--scene NAME] [--frames N] [--autoplay]\n"
     "                [--hands H] [--no-animation] [--size WxH] [--table T] [--seed S]\n"
-    "                [--tap ELEMENT] [--stats]\n";
+    "                [--tap ELEMENT[,ELEMENT...]] [--hold ELEMENT] [--stats]\n";
 constexpr std::string_view TERMINAL_USAGE =
     "usage: marrowby --terminal [--seed S]\n"
     "       one hand of six bots, printed as it is played with every seat's hole cards\n"
@@ -32,7 +32,10 @@ constexpr std::string_view HEADLESS_USAGE =
     "                [--animation quick|slow|none]\n"
     "       the table playing by itself for N hands with no pictures, on chips of its own,\n"
     "       its chips checked against the rules after every hand (animation: none unless\n"
-    "       asked)\n";
+    "       asked)\n"
+    "       marrowby --headless --scene Keyboard [--type TEXT] [--frames N]\n"
+    "       the Keyboard page with no pictures: TEXT typed by tapping its on-screen keys,\n"
+    "       then the box's text printed\n";
 constexpr std::string_view FOLDERS_USAGE =
     "Folders (every way): --assets DIR, --data-dir DIR, --settings FILE.\n";
 
@@ -44,7 +47,8 @@ constexpr const char* SCENES[] = {LOBBY_SCENE,
                                   SceneSwitcher::CASHIER,
                                   SceneSwitcher::RANKINGS,
                                   SceneSwitcher::ONLINE_PROFILE,
-                                  SceneSwitcher::GAME_BOARD};
+                                  SceneSwitcher::GAME_BOARD,
+                                  KEYBOARD_SCENE};
 
 std::string sceneList() {
     std::string s;
@@ -117,6 +121,10 @@ AppArgs parseHeadless(std::span<const std::string> args) {
     p.flag("--headless", headless)
         .flag("--autoplay", o.autoplay)
         .number("--hands", o.hands, 1, 100'000'000)
+        .option("--scene", "Keyboard (the only page a headless run shows)",
+                [&o](std::string_view v) { return v == KEYBOARD_SCENE && (o.scene = v, true); })
+        .text("--type", o.type, "the text to type")
+        .number("--frames", o.frames, 1)
         .number("--seed", o.seed)
         .number("--table", o.table, 0, TableVisit::NUM_TABLES - 1)
         .option("--animation", "quick, slow or none", [&o](std::string_view v) {
@@ -127,10 +135,16 @@ AppArgs parseHeadless(std::span<const std::string> args) {
         });
     addFolders(p);
     ArgParser::Result r = p.parse(args);
-    if (r == ArgParser::Result::Run && !o.autoplay)
-        r = p.fail("--headless runs only with --autoplay --hands N");
-    else if (r == ArgParser::Result::Run && !p.given("--hands"))
+    const bool page = p.given("--scene");
+    if (r == ArgParser::Result::Run && page && o.autoplay)
+        r = p.fail("--headless plays --autoplay or shows --scene Keyboard, not both");
+    else if (r == ArgParser::Result::Run && !page && (p.given("--type") || p.given("--frames")))
+        r = p.fail("--type and --frames are for --headless --scene Keyboard");
+    else if (r == ArgParser::Result::Run && !page && !o.autoplay)
+        r = p.fail("--headless runs only with --autoplay --hands N or --scene Keyboard");
+    else if (r == ArgParser::Result::Run && !page && !p.given("--hands"))
         r = p.fail("--headless --autoplay needs --hands N");
+    if (!page) o.scene.clear();
     return finish(p, r, std::move(o));
 }
 
@@ -152,6 +166,7 @@ AppArgs parseWindowOrScreenshot(std::span<const std::string> args) {
         .number("--seed", o.seed)
         .text("--log", o.logFile, "a file name")
         .text("--tap", o.tap, "the name of an element")
+        .text("--hold", o.hold, "the name of an element")
         .flag("--autoplay", o.autoplay)
         .flag("--no-animation", o.noAnimation)
         .flag("--fullscreen", o.fullscreen)
@@ -173,6 +188,7 @@ AppArgs parseWindowOrScreenshot(std::span<const std::string> args) {
         only("--frames", "--frames is for screenshots (with --screenshot FILE)");
         only("--hands", "--hands is for screenshots (with --screenshot FILE)");
         only("--tap", "--tap is for screenshots (with --screenshot FILE)");
+        only("--hold", "--hold is for screenshots (with --screenshot FILE)");
     } else {
         only("--fullscreen", "--fullscreen is for the window, not screenshots");
         if (!o.autoplay) only("--hands", "--hands needs --autoplay");
@@ -188,6 +204,7 @@ std::string AppUsage() {
     std::string s(WINDOW_USAGE);
     s += "       marrowby --terminal [--seed S]\n";
     s += "       marrowby --headless --autoplay --hands N [--seed S] [--table T]\n";
+    s += "       marrowby --headless --scene Keyboard [--type TEXT] [--frames N]\n";
     s += "                [--animation quick|slow|none]\n";
     s += FOLDERS_USAGE;
     s += "Scenes: " + sceneList() + ".\n";

@@ -4,6 +4,7 @@
 #include "shell/Bankroll.h"
 #include "shell/SceneStack.h"
 #include "table/TableVisit.h"
+#include "text/IrisTextEntry.h"
 
 #include <string_view>
 
@@ -12,6 +13,7 @@ namespace marrowby {
 void InstallLayerHooks() {
     SceneStack::ConnectDialog();
     Networking::InstallPointsReporter();
+    IrisTextEntry::Connect();
     TableVisitHooks& hooks = TableVisit::Hooks();
     hooks.initialSceneSet = [] { return SceneStack::initialSceneSet; };
     hooks.returnBankroll = [] { return Bankroll::ReturnBankroll(); };

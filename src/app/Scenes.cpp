@@ -14,6 +14,7 @@
 #include "shell/SceneStack.h"
 #include "shell/SceneSwitcher.h"
 #include "table/PersistentSound.h"
+#include "text/KeyboardBuilder.h"
 #include "ui/IrisPanel.h"
 #include "ui/Pictures.h"
 
@@ -25,6 +26,7 @@ void AddScene(Scenes& scenes, std::string name, std::function<void()> builder) {
     scenes.add(std::move(name), [builder = std::move(builder)] {
         if (builder) builder();
         IrisPanel::Ensure();
+        KeyboardBuilder::Ensure();
     });
 }
 
@@ -37,6 +39,7 @@ void RegisterScenes(Scenes& scenes) {
     AddScene(scenes, SceneSwitcher::RANKINGS, BuildRankingsScene);
     AddScene(scenes, SceneSwitcher::ONLINE_PROFILE, BuildOnlineProfileScene);
     AddScene(scenes, SceneSwitcher::GAME_BOARD, BuildGameBoardScene);
+    AddScene(scenes, KEYBOARD_SCENE, BuildKeyboardScene);
 }
 
 void StartGame() {

@@ -23,6 +23,8 @@ class Label;
 
 // The scene the app starts in: the table lobby, the bottom of the scene history.
 inline constexpr const char* LOBBY_SCENE = "Lobby";
+// A page for trying the on-screen keyboard.
+inline constexpr const char* KEYBOARD_SCENE = "Keyboard";
 
 // Registers every scene of the game. Call once, before the first scene loads.
 void RegisterScenes(Scenes& scenes);
@@ -46,6 +48,7 @@ void BuildCashierScene();
 void BuildRankingsScene();
 void BuildOnlineProfileScene();
 void BuildGameBoardScene();
+void BuildKeyboardScene();
 
 // ---- shared by the builders -----------------------------------------------------------------
 

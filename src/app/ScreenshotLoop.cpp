@@ -9,29 +9,48 @@
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlBackend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace marrowby {
 
 int ScreenshotLoop::Run(Engine& engine, GameServices& services, const AppOptions& o,
                         AutoplayPlan& plan, RunReport& report, CliIo& io) {
     SdlBackend& backend = services.backend();
-    enum class Tap { Waiting, Pressed, Done } tap = o.tap.empty() ? Tap::Done : Tap::Waiting;
+    // The taps, one after another, each pressed on one frame and let go on the next once its
+    // element is up; then the held element, pressed and kept down.
+    std::vector<std::string> taps;
+    for (size_t from = 0; !o.tap.empty() && from <= o.tap.size();) {
+        const size_t comma = std::min(o.tap.find(',', from), o.tap.size());
+        taps.push_back(o.tap.substr(from, comma - from));
+        from = comma + 1;
+    }
+    size_t nextTap = 0;
+    bool pressed = false, holding = false;
     Vec2 tapPoint;
+    auto pointOf = [&engine](const std::string& name, Vec2& point) {
+        const Element* e = engine.findElement(name);
+        if (!e || !e->hasRect() || !e->activeInHierarchy()) return false;
+        point = e->transformPoint(Vec3(e->rect().center())).xy();
+        return true;
+    };
     for (int f = 0; f < o.frames; ++f) {
-        if (tap == Tap::Pressed) {
+        if (pressed) {
             engine.input().feedPointerUp(tapPoint);
             engine.input().feedPointerGone();
-            tap = Tap::Done;
-        } else if (tap == Tap::Waiting) {
-            const Element* e = engine.findElement(o.tap);
-            if (e && e->hasRect() && e->activeInHierarchy()) {
-                tapPoint = e->transformPoint(Vec3(e->rect().center())).xy();
+            pressed = false;
+            ++nextTap;
+        } else if (nextTap < taps.size()) {
+            if (pointOf(taps[nextTap], tapPoint)) {
                 engine.input().feedPointerDown(tapPoint);
-                tap = Tap::Pressed;
+                pressed = true;
             }
+        } else if (!o.hold.empty() && !holding && pointOf(o.hold, tapPoint)) {
+            engine.input().feedPointerDown(tapPoint);
+            holding = true;
         }
         services.frameClock().set(services.clockBase() + (engine.frameCount() + 1) * 1000 / 60);
         report.beginFrame();
@@ -43,8 +62,12 @@ int ScreenshotLoop::Run(Engine& engine, GameServices& services, const AppOptions
             if (auto line = report.progress(hands)) io.out(*line);
         if (o.hands > 0 && hands > o.hands) break;
     }
-    if (tap != Tap::Done) {
-        io.err("marrowby: no element named '" + o.tap + "' to tap in " + o.scene + "\n");
+    if (nextTap < taps.size()) {
+        io.err("marrowby: no element named '" + taps[nextTap] + "' to tap in " + o.scene + "\n");
+        return App::BAD_ARGUMENTS;
+    }
+    if (!o.hold.empty() && !holding) {
+        io.err("marrowby: no element named '" + o.hold + "' to hold in " + o.scene + "\n");
         return App::BAD_ARGUMENTS;
     }
     std::string error;

@@ -64,8 +64,7 @@ Label* buttonLabel(const Ref<Element>& button) {
 }
 
 bool endsWithEndHack(std::u16string_view s) {
-    return s.size() >= Iris::END_HACK.size() &&
-           s.substr(s.size() - Iris::END_HACK.size()) == Iris::END_HACK;
+    return EndsWithEndHack(s);
 }
 
 // The edited label's text for the caller: the suffix comes off the label itself as well.
@@ -260,10 +259,14 @@ void Iris::beginPrompt() {
 }
 
 void Iris::recordFocus() {
+    Component* box = textHooks.keyboardBox ? textHooks.keyboardBox() : nullptr;
+    // A prompt opened over a prompt whose own field has the keyboard: the box to give it back
+    // to is still the one from before the first prompt (the field is hidden on close).
+    if (box && box->element()->isChildOf(element())) return;
     if (textHooks.caretIndex)
         if (std::optional<int> index = textHooks.caretIndex()) charIndexBeforeAlert = *index;
     // Without a keyboard no box had it, whatever an earlier prompt recorded.
-    activeBoxBeforeAlert = textHooks.keyboardBox ? textHooks.keyboardBox() : nullptr;
+    activeBoxBeforeAlert = box;
 }
 
 void Iris::showPromptButton(std::optional<std::string_view> text) {

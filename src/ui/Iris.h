@@ -15,6 +15,7 @@
 // building blocks · the panel's controls · layout.
 #pragma once
 
+#include "foundation/EndHack.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "ui/IrisHooks.h"
@@ -55,10 +56,9 @@ public:
     static constexpr int LOGIN_HEIGHT = 395;
     static constexpr int MESSAGE_PROMPT_ADDITION = 220;
 
-    // The suffix an edited label carries after the user's text: a space, a newline, 300 spaces
-    // and a full stop (303 characters). It gives the caret a character to stand on after the
-    // last one typed and keeps an empty last line laid out; texts handed to callers lose it.
-    inline static const std::u16string END_HACK = u" \n" + std::u16string(300, u' ') + u".";
+    // The suffix an edited label carries after the user's text (see foundation/EndHack.h);
+    // texts handed to callers lose it.
+    inline static const std::u16string& END_HACK = END_HACK_TEXT;
 
     // ==== the panel's parts (set by the builder) ==================================
 

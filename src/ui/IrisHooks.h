@@ -10,6 +10,8 @@
 namespace marrowby {
 
 class Component;
+class Element;
+class Label;
 
 // Installed by the scene history.
 struct IrisSceneHooks {
@@ -22,6 +24,9 @@ struct IrisSceneHooks {
 
 // Installed by text entry; the boxes are its text-box components.
 struct IrisTextHooks {
+    // Makes the prompt field's element an editable one-line box whose edited label is text,
+    // and returns its text-box component. Empty: the prompts' fields are plain labels.
+    std::function<Component*(Element* field, Label* text)> attachTextBox;
     // The box that has the keyboard now; none without a keyboard (or with no box focused).
     std::function<Component*()> keyboardBox;
     // The caret's last character index; none without a caret.

@@ -4,11 +4,13 @@
 #include "platform/core/CanvasScaler.h"
 #include "platform/core/Element.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ScrollView.h"
 #include "platform/core/Visuals.h"
 #include "ui/Iris.h"
 #include "ui/IrisMetaUI.h"
 #include "ui/Pictures.h"
 
+#include <algorithm>
 #include <string>
 
 namespace marrowby {
@@ -57,16 +59,43 @@ Label* label(Element* e, float size, HAlign h, VAlign v, Color color) {
     });
 }
 
-// A caption over a text field; returns the field's edited label.
-Label* textRow(Element* row, Ref<Label>& caption) {
+// A text field of a prompt: the box, and the label that holds the edited text.
+struct TextRow {
+    Element* box;
+    Label* text;
+};
+
+constexpr float FIELD_HEIGHT = 68;
+constexpr Vec2 FIELD_INSET{32, 16};
+constexpr float FIELD_FONT_SIZE = 28;
+
+// A caption over a text field. The field's text stands in a viewport on a content element that
+// grows with it (text entry scrolls it sideways once the text is longer than the field). The
+// label is laid out left-aligned from the content's top-left corner, with its first line centred
+// in the field: an edited label carries a long invisible suffix after the user's text, which a
+// centred layout would centre as well, so the user's text is placed by its start instead.
+TextRow textRow(Element* row, Ref<Label>& caption) {
     caption = label(node("Caption", row, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30}), 24,
                     HAlign::Left, VAlign::Middle, INK);
-    Element* box = node("Box", row, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 68});
+    Element* box = node("Box", row, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, FIELD_HEIGHT});
     slicedPicture(box, "text_field");
-    Element* text = node("Text", box, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-32, -16});
-    Label* l = label(text, 28, HAlign::Left, VAlign::Middle, INK);
+    Element* view = node("View", box, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0},
+                         {-2 * FIELD_INSET.x, -2 * FIELD_INSET.y});
+    const float lineHeight =
+        Engine::current().textLayout().lineHeight(TextLayout::DEFAULT_FONT, FIELD_FONT_SIZE);
+    const float viewHeight = FIELD_HEIGHT - 2 * FIELD_INSET.y;
+    const float top = std::max(0.0f, (viewHeight - lineHeight) / 2);
+    Element* content = node("Content", view, {0, 1}, {0, 1}, {0, 1}, {0, -top}, {0, 0});
+    Element* text =
+        node("Text", content, {0, 1}, {0, 1}, {0, 1}, {0, 0}, {view->rect().width, lineHeight});
+    Label* l = label(text, FIELD_FONT_SIZE, HAlign::Left, VAlign::Top, INK);
     l->wrap = false;
-    return l;
+    // One line: it only ever scrolls sideways, and what runs past the field is cut off.
+    view->addComponent<ScrollView>([content](ScrollView& v) {
+        v.content = content;
+        v.vertical = false;
+    });
+    return {box, l};
 }
 
 // Bottom rows stretch across the body between side margins.
@@ -108,12 +137,24 @@ Iris* IrisPanel::Build() {
 
     Element* singleField = row("SingleField", body, ROW_BOTTOM);
     Ref<Label> singleCaption;
-    Label* singleText = textRow(singleField, singleCaption);
+    const TextRow single = textRow(singleField, singleCaption);
+    Label* singleText = single.text;
 
     Element* loginFields = fill("LoginFields", body);
     Ref<Label> caption1, caption2;
-    Label* loginText1 = textRow(row("Row1", loginFields, ROW_BOTTOM), caption1);
-    Label* loginText2 = textRow(row("Row2", loginFields, ROW_BOTTOM + ROW_HEIGHT + 2), caption2);
+    const TextRow login1 = textRow(row("Row1", loginFields, ROW_BOTTOM), caption1);
+    const TextRow login2 = textRow(row("Row2", loginFields, ROW_BOTTOM + ROW_HEIGHT + 2), caption2);
+    Label* loginText1 = login1.text;
+    Label* loginText2 = login2.text;
+
+    // Text entry makes the fields editable boxes; without it they stay plain labels.
+    Ref<Component> singleBox, loginBox;
+    if (const auto& attach = Iris::textHooks.attachTextBox) {
+        singleBox = attach(single.box, single.text);
+        attach(login1.box, login1.text);
+        // The login prompt starts on its upper row, the one read first.
+        loginBox = attach(login2.box, login2.text);
+    }
 
     std::vector<Ref<Element>> buttonElements;
     for (int i = 0; i < Iris::MAX_BUTTONS; ++i) {
@@ -164,8 +205,13 @@ Iris* IrisPanel::Build() {
         d.statusAlert = statusAlert;
         d.statusAlertMessage = statusMessage;
         d.buttons = buttonElements;
+        d.defaultSingleTextBox = singleBox;
+        d.defaultLoginTextBox = loginBox;
     });
     if (!iris) return nullptr;
+    // A scene builder wakes its elements only once the whole scene is built, yet what it builds
+    // after the dialog (the keyboard in its typing layer) must find the dialog already.
+    if (!Iris::singleton) Iris::singleton = iris;
 
     // Button i closes the dialog first and then runs its action, so an action may open a
     // follow-up dialog; the close box only closes.

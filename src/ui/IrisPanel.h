@@ -3,16 +3,17 @@
 // the status banner and the keyboard's typing layer. Pictures come from Pictures by the art's
 // names (dialog_panel, dialog_button, close_box, status_banner, text_field).
 //
-// Tree (names are stable; text entry adds its text-box components to the Box elements and sets
-// Iris::defaultSingleTextBox and Iris::defaultLoginTextBox):
+// Tree (names are stable; text entry, through Iris::textHooks.attachTextBox, adds its text-box
+// components to the Box elements, which become Iris::defaultSingleTextBox and, for the upper
+// login row, Iris::defaultLoginTextBox):
 //   MetaUI                         CanvasScaler, IrisMetaUI (the whole reference on any screen)
 //     Dialog                       Iris, GroupAlpha, a dimmer over the screen that takes taps
 //       Body                       dialog_panel; its height is the dialog's computed height,
 //                                  centred in the safe area and shrunk to fit inside it
 //         Title  Message
-//         SingleField/Caption  SingleField/Box/Text
-//         LoginFields/Row1/Caption  LoginFields/Row1/Box/Text   (field 1, the lower row)
-//         LoginFields/Row2/Caption  LoginFields/Row2/Box/Text   (field 2, the upper row)
+//         SingleField/Caption  SingleField/Box/View/Content/Text
+//         LoginFields/Row1/Caption  LoginFields/Row1/Box/View/Content/Text  (field 1, lower row)
+//         LoginFields/Row2/Caption  LoginFields/Row2/Box/View/Content/Text  (field 2, upper row)
 //         Button0 … Button3/Label  CloseBox
 //     StatusAlert/Message
 //     Typing

@@ -121,6 +121,12 @@ TEST_F(AppTest, BadArgumentsGiveOneLineAndExitTwoBeforeAnythingIsDrawn) {
         {{"--screenshot", shot, "--tap"}, "--tap needs the name of an element"},
         {{"--screenshot", shot, "--scene", "Menu", "--tap", "Nowhere", "--frames", "5"},
          "no element named 'Nowhere' to tap in Menu"},
+        {{"--screenshot", shot, "--scene", "Keyboard", "--tap", "numbers,Nowhere", "--frames",
+          "20"},
+         "no element named 'Nowhere' to tap in Keyboard"},
+        {{"--hold", "Key e"}, "--hold is for screenshots"},
+        {{"--screenshot", shot, "--scene", "Menu", "--hold", "Nowhere", "--frames", "5"},
+         "no element named 'Nowhere' to hold in Menu"},
         {{"--seed", "abc"}, "--seed needs a whole number"},
         {{"--log"}, "--log needs a file name"},
         {{"--verbose=1"}, "--verbose takes no value"},
@@ -137,7 +143,9 @@ TEST_F(AppTest, BadArgumentsGiveOneLineAndExitTwoBeforeAnythingIsDrawn) {
         {{"--headless", "--autoplay", "--hands", "2", "--table=9"}, "--table needs a whole"},
         {{"--headless", "--autoplay", "--hands", "2", "--animation", "fast"},
          "--animation needs quick, slow or none"},
-        {{"--headless", "--autoplay", "--hands", "2", "--scene", "Menu"}, "'--scene'"},
+        {{"--headless", "--autoplay", "--hands", "2", "--scene", "Menu"}, "--scene needs Keyboard"},
+        {{"--headless", "--scene", "Keyboard", "--autoplay", "--hands", "2"}, "not both"},
+        {{"--headless", "--type", "hi"}, "--type and --frames are for --headless --scene"},
     };
     for (const BadLine& c : cases) {
         std::string line;
@@ -318,6 +326,51 @@ TEST_F(AppTest, AScreenshotCanTapADialogOpen) {
     const PictureStats m = Screenshot::analyse(menu), r = Screenshot::analyse(rules);
     EXPECT_NE(bytesOf(menu), bytesOf(rules));
     EXPECT_GT(r.coverage, m.coverage);
+}
+
+TEST_F(AppTest, AScreenshotTapsInTurnAndHoldsAKeyDown) {
+    // "symbols" is only up once "numbers" has been tapped; the held e opens its accents.
+    struct Case {
+        std::vector<std::string> extra;
+    };
+    const fs::path plain = out.path / "keyboard.png";
+    ASSERT_EQ(run({"--screenshot", plain.string(), "--scene", "Keyboard", "--frames", "80",
+                   "--size", "180x320"},
+                  data.path)
+                  .code,
+              0);
+    for (const Case& c : {Case{{"--tap", "numbers,symbols"}}, Case{{"--hold", "Key e"}}}) {
+        const fs::path file = out.path / ("keyboard_" + c.extra[0].substr(2) + ".png");
+        std::vector<std::string> args = {"--screenshot", file.string(), "--scene", "Keyboard",
+                                         "--frames",     "80",          "--size",  "180x320"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const Outcome o = run(args, data.path);
+        EXPECT_EQ(o.code, 0) << c.extra[1] << ": " << o.err;
+        EXPECT_NE(bytesOf(plain), bytesOf(file)) << c.extra[1];
+    }
+}
+
+TEST_F(AppTest, TheHeadlessKeyboardPageTypesOnItsKeysAndPrintsTheText) {
+    struct Case {
+        const char* type;
+        int code;
+        const char* out;
+        const char* err;
+    };
+    const Case cases[] = {
+        // Capitals through shift, digits and punctuation through the other layouts, accents
+        // from a held letter's column.
+        {"Caf\u00e9 at 8, #1 ~ok", 0, "Keyboard: \"Caf\u00e9 at 8, #1 ~ok\"\n", ""},
+        // No key types the euro sign: what came before it stays.
+        {"ab\u20ac", 1, "Keyboard: \"ab\"\n", "no key of the keyboard types '\u20ac'"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run(
+            {"--headless", "--scene", "Keyboard", "--type", c.type, "--frames", "5"}, data.path);
+        EXPECT_EQ(o.code, c.code) << c.type << ": " << o.err;
+        EXPECT_EQ(o.out, c.out) << c.type;
+        EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
+    }
 }
 
 // ---- what is missing ---------------------------------------------------------------------------

@@ -41,12 +41,9 @@ bool writeContactSheet(const std::string& sheet, const std::filesystem::path& as
     cairo_t* cr = cairo_create(out);
     for (int y = 0; y < rows * cellH; y += 12) {
         for (int x = 0; x < columns * cellW; x += 12) {
-            // Dark icons (the keyboard's) are shown on a light board, everything else on a dark
-            // one.
+            // A dark board: the pictures are mostly light, the keyboard's icons among them.
             const bool alternate = ((x / 12) + (y / 12)) % 2;
-            const bool light = sheet == "keyboard";
-            setColor(cr, light ? (alternate ? hex(0xC9CED8) : hex(0xDDE1E8))
-                               : (alternate ? hex(0x4A4F5C) : hex(0x5A606E)));
+            setColor(cr, alternate ? hex(0x4A4F5C) : hex(0x5A606E));
             cairo_rectangle(cr, x, y, 12, 12);
             cairo_fill(cr);
         }
@@ -74,7 +71,7 @@ bool writeContactSheet(const std::string& sheet, const std::filesystem::path& as
         cairo_paint(cr);
         cairo_restore(cr);
         cairo_surface_destroy(pic);
-        setColor(cr, sheet == "keyboard" ? palette::ink : palette::white);
+        setColor(cr, palette::white);
         useFont(cr, Font::Sans, 12);
         centredText(cr, p.name, cx + cellW / 2.0, cy + cellH - 12);
     }

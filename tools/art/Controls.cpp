@@ -280,6 +280,13 @@ void paintUndo(cairo_t* cr) {
     cairo_fill(cr);
 }
 
+// The caret: a white bar with rounded ends, tinted by the text box (its blue by default).
+void paintCaret(cairo_t* cr) {
+    roundedRect(cr, 1, 1, 6, 62, 3);
+    setColor(cr, pal::white);
+    cairo_fill(cr);
+}
+
 // The caret's drag handle: a drop hanging from its tip.
 void paintDroplet(cairo_t* cr) {
     const double w = 48;
@@ -325,6 +332,7 @@ void addControls(std::vector<Picture>& out) {
     out.push_back({"accents_selection", 84, 100, s, paintAccentsSelection});
     out.push_back({"button_delete_word", 200, 80, s, paintDeleteWord});
     out.push_back({"button_undo", 200, 80, s, paintUndo});
+    out.push_back({"caret", 8, 64, s, paintCaret});
     out.push_back({"caret_droplet", 48, 64, s, paintDroplet});
 }
 

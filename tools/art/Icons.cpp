@@ -22,7 +22,10 @@ void stroke(cairo_t* cr, double width, Rgb color, double alpha = 1) {
     cairo_stroke(cr);
 }
 
-// --- keyboard keys (96 x 96, dark on transparent, drawn over a light key) ------------------
+// --- keyboard keys (96 x 96, light on transparent, drawn over the dark keyboard) ------------
+
+// The icons' ink: the keyboard's letters are white too.
+constexpr Rgb KEY_INK = pal::white;
 
 void shiftArrow(cairo_t* cr) {
     cairo_move_to(cr, 48, 18);
@@ -37,14 +40,18 @@ void shiftArrow(cairo_t* cr) {
 
 void paintShiftOff(cairo_t* cr) {
     shiftArrow(cr);
-    stroke(cr, 6, pal::uiDark);
+    stroke(cr, 6, KEY_INK);
 }
 
+// On: filled, with a bar under it, so the two states differ in shape and not only in colour.
 void paintShiftOn(cairo_t* cr) {
     shiftArrow(cr);
-    setColor(cr, pal::buttonBlue);
+    setColor(cr, KEY_INK);
     cairo_fill_preserve(cr);
-    stroke(cr, 6, pal::buttonBlue);
+    stroke(cr, 6, KEY_INK);
+    cairo_move_to(cr, 34, 86);
+    cairo_line_to(cr, 62, 86);
+    stroke(cr, 6, KEY_INK);
 }
 
 void paintDeleteKey(cairo_t* cr) {
@@ -54,16 +61,16 @@ void paintDeleteKey(cairo_t* cr) {
     cairo_line_to(cr, 84, 72);
     cairo_line_to(cr, 34, 72);
     cairo_close_path(cr);
-    stroke(cr, 6, pal::uiDark);
+    stroke(cr, 6, KEY_INK);
     cairo_move_to(cr, 48, 38);
     cairo_line_to(cr, 68, 58);
     cairo_move_to(cr, 68, 38);
     cairo_line_to(cr, 48, 58);
-    stroke(cr, 6, pal::uiDark);
+    stroke(cr, 6, KEY_INK);
 }
 
 void paintTextKey(cairo_t* cr, const char* text) {
-    setColor(cr, pal::uiDark);
+    setColor(cr, KEY_INK);
     useFont(cr, Font::SansBold, 30);
     centredText(cr, text, 48, 48);
 }
@@ -83,11 +90,11 @@ void paintReturnKey(cairo_t* cr) {
     cairo_move_to(cr, 76, 22);
     cairo_line_to(cr, 76, 56);
     cairo_line_to(cr, 24, 56);
-    stroke(cr, 6, pal::uiDark);
+    stroke(cr, 6, KEY_INK);
     cairo_move_to(cr, 38, 40);
     cairo_line_to(cr, 22, 56);
     cairo_line_to(cr, 38, 72);
-    stroke(cr, 6, pal::uiDark);
+    stroke(cr, 6, KEY_INK);
 }
 
 // --- status ------------------------------------------------------------------------------
@@ -447,8 +454,9 @@ void paintLeagueBadge(cairo_t* cr, int level) {
 
 // --- emoji panel ---------------------------------------------------------------------------
 
+// Light strokes for the panel's dark bar; the panel dims the buttons not chosen.
 void paintEmojiCategory(cairo_t* cr, int category) {
-    const Rgb c = pal::uiDark;
+    const Rgb c = pal::white;
     const double w = 5;
     switch (category) {
     case 0: clockFace(cr, 40, 40, 26, c, w); break; // recently used
@@ -568,7 +576,7 @@ void addIcons(std::vector<Picture>& out) {
     out.push_back({"key_letters", 96, 96, keys, [](cairo_t* cr) { paintTextKey(cr, "ABC"); }});
     out.push_back({"key_symbols", 96, 96, keys, [](cairo_t* cr) { paintTextKey(cr, "#+="); }});
     out.push_back(
-        {"key_emoji2", 96, 96, keys, [](cairo_t* cr) { smiley(cr, 48, 48, 28, pal::uiDark, 6); }});
+        {"key_emoji2", 96, 96, keys, [](cairo_t* cr) { smiley(cr, 48, 48, 28, KEY_INK, 6); }});
     out.push_back({"key_return", 96, 96, keys, paintReturnKey});
     for (int c = 0; c < 10; ++c) {
         out.push_back({"emoji_cat_" + std::to_string(c), 80, 80, keys,

@@ -38,15 +38,18 @@
 //   key_background 84 x 104 (text keys)   key_special_background 84 x 104 (icon keys, space)
 //   key_highlight 120 x 156 (press pop-up)   accents_background 100 x 520
 //   accents_selection 84 x 100
-//   button_delete_word 200 x 80   button_undo 200 x 80   caret_droplet 48 x 64 (caret handle)
+//   button_delete_word 200 x 80   button_undo 200 x 80   caret 8 x 64 (white bar, tint it)
+//   caret_droplet 48 x 64 (caret handle)
 //
 // KEYBOARD AND EMOJI PANEL
 //   key_shift_off key_shift_on key_delete key_numbers key_letters key_symbols key_emoji2
-//   key_return                          96 x 96, dark icons for light keys
-//   emoji_cat_0 ... emoji_cat_9  80 x 80   category buttons: 0 recently used, then the emoji
+//   key_return                          96 x 96, white icons for the dark keyboard
+//                               (key_shift_on filled and underlined, key_shift_off outlined)
+//   emoji_cat_0 ... emoji_cat_9  80 x 80   white category buttons: 0 recently used, then the emoji
 //                               groups in Unicode order without "Component": smileys, people,
 //                               animals, food, travel, activities, objects, symbols, flags
-//   skin_tone_0 ... skin_tone_5  72 x 72   0 the default yellow, 1-5 light to dark
+//   skin_tone_0 ... skin_tone_5  72 x 72   0 the default yellow (an entry's first key), 1-5 the
+//                               five skin tones light to dark (its keys 1-5)
 //   skin_tone_selection 88 x 88   tone_menu_backdrop 96 x 540
 //
 // ICONS
