@@ -2,6 +2,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameRun.h"
+#include "app/HeadlessKeyboard.h"
 #include "app/TerminalHand.h"
 #include "platform/core/Resources.h"
 
@@ -20,6 +21,13 @@ std::optional<App::Options> App::Parse(std::span<const std::string> args, std::s
 int App::Run(const Options& options, const LaunchOptions& launch, std::string_view builtInAssets,
              CliIo& io) {
     if (options.mode == Mode::Terminal) return playTerminalHand(options.seed, io);
+    if (options.mode == Mode::Headless && !options.scene.empty()) {
+        HeadlessKeyboardOptions k;
+        k.type = options.type;
+        k.frames = options.frames;
+        k.seed = options.seed.value_or(k.seed);
+        return RunHeadlessKeyboard(k, io, FolderResources::Locate(launch, builtInAssets));
+    }
     if (options.mode == Mode::Headless) {
         AutoplayOptions a;
         a.hands = options.hands;

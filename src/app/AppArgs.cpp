@@ -32,7 +32,10 @@ constexpr std::string_view HEADLESS_USAGE =
     "                [--animation quick|slow|none]\n"
     "       the table playing by itself for N hands with no pictures, on chips of its own,\n"
     "       its chips checked against the rules after every hand (animation: none unless\n"
-    "       asked)\n";
+    "       asked)\n"
+    "       marrowby --headless --scene Keyboard [--type TEXT] [--frames N]\n"
+    "       the Keyboard page with no pictures: TEXT typed by tapping its on-screen keys,\n"
+    "       then the box's text printed\n";
 constexpr std::string_view FOLDERS_USAGE =
     "Folders (every way): --assets DIR, --data-dir DIR, --settings FILE.\n";
 
@@ -118,6 +121,10 @@ AppArgs parseHeadless(std::span<const std::string> args) {
     p.flag("--headless", headless)
         .flag("--autoplay", o.autoplay)
         .number("--hands", o.hands, 1, 100'000'000)
+        .option("--scene", "Keyboard (the only page a headless run shows)",
+                [&o](std::string_view v) { return v == KEYBOARD_SCENE && (o.scene = v, true); })
+        .text("--type", o.type, "the text to type")
+        .number("--frames", o.frames, 1)
         .number("--seed", o.seed)
         .number("--table", o.table, 0, TableVisit::NUM_TABLES - 1)
         .option("--animation", "quick, slow or none", [&o](std::string_view v) {
@@ -128,10 +135,16 @@ AppArgs parseHeadless(std::span<const std::string> args) {
         });
     addFolders(p);
     ArgParser::Result r = p.parse(args);
-    if (r == ArgParser::Result::Run && !o.autoplay)
-        r = p.fail("--headless runs only with --autoplay --hands N");
-    else if (r == ArgParser::Result::Run && !p.given("--hands"))
+    const bool page = p.given("--scene");
+    if (r == ArgParser::Result::Run && page && o.autoplay)
+        r = p.fail("--headless plays --autoplay or shows --scene Keyboard, not both");
+    else if (r == ArgParser::Result::Run && !page && (p.given("--type") || p.given("--frames")))
+        r = p.fail("--type and --frames are for --headless --scene Keyboard");
+    else if (r == ArgParser::Result::Run && !page && !o.autoplay)
+        r = p.fail("--headless runs only with --autoplay --hands N or --scene Keyboard");
+    else if (r == ArgParser::Result::Run && !page && !p.given("--hands"))
         r = p.fail("--headless --autoplay needs --hands N");
+    if (!page) o.scene.clear();
     return finish(p, r, std::move(o));
 }
 
@@ -191,6 +204,7 @@ std::string AppUsage() {
     std::string s(WINDOW_USAGE);
     s += "       marrowby --terminal [--seed S]\n";
     s += "       marrowby --headless --autoplay --hands N [--seed S] [--table T]\n";
+    s += "       marrowby --headless --scene Keyboard [--type TEXT] [--frames N]\n";
     s += "                [--animation quick|slow|none]\n";
     s += FOLDERS_USAGE;
     s += "Scenes: " + sceneList() + ".\n";

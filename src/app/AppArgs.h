@@ -40,6 +40,8 @@ struct AppOptions {
     // Screenshots: after the taps, the element of this name is pressed and held down to the
     // end of the run ("Key e" on the Keyboard page opens its accents); "" holds nothing.
     std::string hold;
+    // The headless Keyboard page: the text typed on its on-screen keys, one tap a key.
+    std::string type;
     // Screenshots: the table as with the Options page's "no animation" (long soak runs).
     bool noAnimation = false;
     // The headless run's animation, as the Options page's: 0 quick, 1 slow, 2 none.

@@ -1,12 +1,15 @@
 #include "app/GameServices.h"
 
 #include "app/App.h"
+#include "app/BuiltInServer.h"
 #include "platform/core/Log.h"
 #include "platform/core/MemoryPrefs.h"
 #include "platform/core/SqlitePrefs.h"
 #include "platform/net/CurlHttp.h"
+#include "platform/net/PosixNetwork.h"
 #include "platform/sdl/EmojiAtlas.h"
 #include "platform/sdl/SdlBackend.h"
+#include "server/GameServer.h"
 #include "shell/Bankroll.h"
 #include "table/TableVisit.h"
 
@@ -202,6 +205,12 @@ std::unique_ptr<GameServices> GameServices::Assemble(const AppOptions& o,
 
     // Screenshots stay off the network.
     if (!offscreen) s->http_ = std::make_unique<CurlHttp>();
+    // The table playing by itself keeps its points off the league, as it keeps them off the
+    // user's records.
+    if (!offscreen && !o.autoplay) {
+        s->network_ = std::make_unique<PosixNetwork>();
+        s->server_ = BuiltInServer::StartIfWanted(s->settings_, s->data_);
+    }
 
     Engine::Backends& b = s->backends_;
     b.prefs = s->prefs_.get();
@@ -211,6 +220,7 @@ std::unique_ptr<GameServices> GameServices::Assemble(const AppOptions& o,
     b.textLayout = s->layout_.get();
     b.dataFolder = s->data_;
     b.http = s->http_.get();
+    b.network = s->network_.get();
     if (o.seed || offscreen) b.seedSource = seededSource(static_cast<uint64_t>(o.seed.value_or(1)));
     backend.provide(b);
     code = 0;

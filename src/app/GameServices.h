@@ -28,6 +28,8 @@
 namespace marrowby {
 
 class CurlHttp;
+class GameServer;
+class PosixNetwork;
 class EmojiAtlas;
 class SdlBackend;
 
@@ -76,6 +78,10 @@ private:
     SystemClock systemClock_;
     // Outlives the engine, so no routine is left holding a request of a dead client.
     std::unique_ptr<CurlHttp> http_;
+    // The game's own server when the settings name none; stopped after the network below.
+    std::unique_ptr<GameServer> server_;
+    // The game server's connections; the engine joins their workers before it goes.
+    std::unique_ptr<PosixNetwork> network_;
     Engine::Backends backends_;
 };
 

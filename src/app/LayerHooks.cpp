@@ -1,5 +1,6 @@
 #include "app/LayerHooks.h"
 
+#include "online/Networking.h"
 #include "shell/Bankroll.h"
 #include "shell/SceneStack.h"
 #include "table/TableVisit.h"
@@ -11,6 +12,7 @@ namespace marrowby {
 
 void InstallLayerHooks() {
     SceneStack::ConnectDialog();
+    Networking::InstallPointsReporter();
     IrisTextEntry::Connect();
     TableVisitHooks& hooks = TableVisit::Hooks();
     hooks.initialSceneSet = [] { return SceneStack::initialSceneSet; };

@@ -143,7 +143,9 @@ TEST_F(AppTest, BadArgumentsGiveOneLineAndExitTwoBeforeAnythingIsDrawn) {
         {{"--headless", "--autoplay", "--hands", "2", "--table=9"}, "--table needs a whole"},
         {{"--headless", "--autoplay", "--hands", "2", "--animation", "fast"},
          "--animation needs quick, slow or none"},
-        {{"--headless", "--autoplay", "--hands", "2", "--scene", "Menu"}, "'--scene'"},
+        {{"--headless", "--autoplay", "--hands", "2", "--scene", "Menu"}, "--scene needs Keyboard"},
+        {{"--headless", "--scene", "Keyboard", "--autoplay", "--hands", "2"}, "not both"},
+        {{"--headless", "--type", "hi"}, "--type and --frames are for --headless --scene"},
     };
     for (const BadLine& c : cases) {
         std::string line;
@@ -345,6 +347,29 @@ TEST_F(AppTest, AScreenshotTapsInTurnAndHoldsAKeyDown) {
         const Outcome o = run(args, data.path);
         EXPECT_EQ(o.code, 0) << c.extra[1] << ": " << o.err;
         EXPECT_NE(bytesOf(plain), bytesOf(file)) << c.extra[1];
+    }
+}
+
+TEST_F(AppTest, TheHeadlessKeyboardPageTypesOnItsKeysAndPrintsTheText) {
+    struct Case {
+        const char* type;
+        int code;
+        const char* out;
+        const char* err;
+    };
+    const Case cases[] = {
+        // Capitals through shift, digits and punctuation through the other layouts, accents
+        // from a held letter's column.
+        {"Caf\u00e9 at 8, #1 ~ok", 0, "Keyboard: \"Caf\u00e9 at 8, #1 ~ok\"\n", ""},
+        // No key types the euro sign: what came before it stays.
+        {"ab\u20ac", 1, "Keyboard: \"ab\"\n", "no key of the keyboard types '\u20ac'"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run(
+            {"--headless", "--scene", "Keyboard", "--type", c.type, "--frames", "5"}, data.path);
+        EXPECT_EQ(o.code, c.code) << c.type << ": " << o.err;
+        EXPECT_EQ(o.out, c.out) << c.type;
+        EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
     }
 }
 

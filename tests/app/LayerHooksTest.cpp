@@ -3,6 +3,7 @@
 #include "app/LayerHooks.h"
 
 #include "app/Scenes.h"
+#include "engine/PlayerStats.h"
 #include "platform/headless/Harness.h"
 #include "shell/Bankroll.h"
 #include "shell/SceneStack.h"
@@ -35,4 +36,19 @@ TEST(LayerHooks, AFreshEngineStartsUnwiredAndOneCallConnectsATableToTheBankroll)
     EXPECT_EQ(h.engine().scenes().activeName(), TableVisit::GAME_BOARD_SCENE);
     EXPECT_EQ(Bankroll::ReturnBankroll(), 5000 - buyIn);
     EXPECT_EQ(TableVisit::ChipsOnTable(), buyIn);
+}
+
+TEST(LayerHooks, OnceWiredTheLeaguePointsGoToTheServerInsteadOfOnlyTheLog) {
+    Harness h;
+    PlayerStats::UpdateUserPoints(30);
+    EXPECT_TRUE(h.logged("POINTS NOT REPORTED"));
+    h.clearLog();
+    InstallLayerHooks();
+    PlayerStats::UpdateUserPoints(30);
+    EXPECT_FALSE(h.logged("POINTS NOT REPORTED"));
+    EXPECT_TRUE(h.logged("NetworkRequest.SendMessage"));
+    // This engine has no network: the report fails quietly on the next frame.
+    h.runFrames(1);
+    EXPECT_TRUE(h.logged("IGNORED NETWORK ERROR"));
+    EXPECT_FALSE(h.logged("ShowMessageWithoutTitle"));
 }

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Network.h"
 #include "platform/core/Screen.h"
 
 #include <algorithm>
@@ -57,6 +58,9 @@ Engine::Engine(Backends backends) : b_(std::move(backends)), events_(*this), sce
 }
 
 Engine::~Engine() {
+    // Workers never touch elements, but they may still be logging or waiting on a server:
+    // none may outlive the run that started it.
+    if (b_.network) b_.network->stopWorkers();
     {
         Batch batch(*this, false);
         flushing_ = true;

@@ -23,6 +23,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Sprite.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -43,6 +44,7 @@ class Screen;
 class Device;
 class Services;
 class Http;
+class Network;
 
 class Engine {
 public:
@@ -70,6 +72,9 @@ public:
         std::function<double()> seedSource;
         // Optional: the HTTP client; none means no network for this run.
         Http* http = nullptr;
+        // Optional: TCP connections and their workers; none means no game server for this run.
+        // The engine stops and joins its workers first thing when it shuts down.
+        Network* network = nullptr;
         // Optional: the decoder of picture files; empty, they are not shown.
         ImageDecoder imageDecoder;
         // Optional: the source of the game's pictures; empty, every picture is a named sprite
@@ -102,6 +107,7 @@ public:
     const std::filesystem::path& dataFolder() const { return b_.dataFolder; }
     // The optional ones: none (or empty) when the platform has not got them.
     Http* http() const { return b_.http; }
+    Network* network() const { return b_.network; }
     const ImageDecoder& imageDecoder() const { return b_.imageDecoder; }
     const SpriteSource& sprites() const { return b_.sprites; }
     Input& input() { return input_; }
@@ -116,7 +122,8 @@ public:
     // ---- time --------------------------------------------------------------------------------
 
     // Frames begun so far (the current frame's number while one runs).
-    int64_t frameCount() const { return frame_; }
+    // Readable from any thread (a worker's log line may ask which frame it came in).
+    int64_t frameCount() const { return frame_.load(std::memory_order_relaxed); }
     // Game time in microseconds at the start of the current frame.
     int64_t timeMicros() const { return time_; }
     double time() const { return static_cast<double>(time_) / 1e6; }
@@ -211,7 +218,7 @@ private:
     bool flushing_ = false;
     bool holes_ = false;
 
-    int64_t frame_ = 0;
+    std::atomic<int64_t> frame_{0};
     int64_t time_ = 0;
     float delta_ = 0;
     int fps_ = 60;

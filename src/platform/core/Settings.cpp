@@ -33,6 +33,18 @@ Setter server(size_t i) {
     return [i](Settings& s, std::string_view v) {
         if (v.empty()) return false;
         s.servers[i] = std::string(v);
+        s.serversNamed = true;
+        return true;
+    };
+}
+
+// A whole decimal number in [low, high].
+Setter number(int Settings::*field, int low, int high) {
+    return [=](Settings& s, std::string_view v) {
+        int n = 0;
+        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+        if (ec != std::errc() || end != v.data() + v.size() || n < low || n > high) return false;
+        s.*field = n;
         return true;
     };
 }
@@ -53,6 +65,11 @@ const std::map<std::string, Setter, std::less<>>& setters() {
         {"server.3", server(3)},
         {"server.4", server(4)},
         {"daedalus_key", setKey},
+        {"port.game", number(&Settings::gamePort, 1, 65535)},
+        {"port.survey", number(&Settings::surveyPort, 1, 65535)},
+        {"net.connect_timeout_ms", number(&Settings::connectTimeoutMs, 1, 600000)},
+        {"net.read_timeout_ms", number(&Settings::readTimeoutMs, 1, 600000)},
+        {"net.max_reply_bytes", number(&Settings::maxReplyBytes, 0, 1 << 30)},
         {"config_host", text(&Settings::configHost)},
         {"support_email", text(&Settings::supportEmail)},
         {"store.table", text(&Settings::siblingAppTable)},

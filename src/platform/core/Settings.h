@@ -31,6 +31,20 @@ struct Settings {
 
     // Game servers in their fixed order (key "server.0" ... "server.4").
     std::array<std::string, 5> servers;
+    // True when the settings text named at least one game server: the game then talks to those
+    // and starts no server of its own.
+    bool serversNamed = false;
+    // The TCP ports of the game and the survey service on those servers ("port.game",
+    // "port.survey").
+    int gamePort = 20005;
+    int surveyPort = 20004;
+    // Bounds of one attempt at a server request, in milliseconds: opening the connection
+    // ("net.connect_timeout_ms") and each wait for the reply ("net.read_timeout_ms").
+    int connectTimeoutMs = 10000;
+    int readTimeoutMs = 10000;
+    // The longest reply body accepted ("net.max_reply_bytes"); a server announcing more fails
+    // the attempt before anything is allocated for it.
+    int maxReplyBytes = 16 * 1024 * 1024;
     // The key that seals the points report, shared with the server ("daedalus_key",
     // a non-negative 64-bit decimal).
     int64_t daedalusKey = 0;

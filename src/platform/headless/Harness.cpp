@@ -42,7 +42,8 @@ Harness::Harness(Options options)
     Log::setSink([this](std::string_view line) {
         std::lock_guard<std::mutex> lock(logMutex_);
         log_.emplace_back(line);
-        logFrames_.push_back(engine_ ? engine_->frameCount() : 0);
+        const Engine* e = logEngine_.load(std::memory_order_acquire);
+        logFrames_.push_back(e ? e->frameCount() : 0);
     });
     if (!options_.assets.empty()) assets_ = std::make_unique<FolderResources>(options_.assets);
     resources_ = std::make_unique<MemoryResources>(assets_.get());
@@ -63,13 +64,16 @@ Harness::Harness(Options options)
     auto state = seedState_;
     b.seedSource = [state] { return static_cast<double>(splitmix(*state) >> 11) * 0x1.0p-53; };
     b.http = options_.http;
+    b.network = options_.network;
     b.imageDecoder = options_.imageDecoder;
     b.sprites = options_.sprites;
     engine_ = std::make_unique<Engine>(std::move(b));
     engine_->setFixedFrameRate(options_.fps);
+    logEngine_.store(engine_.get(), std::memory_order_release);
 }
 
 Harness::~Harness() {
+    logEngine_.store(nullptr, std::memory_order_release);
     engine_.reset();
     Log::resetSink();
     std::error_code ec;

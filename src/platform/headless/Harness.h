@@ -22,6 +22,7 @@
 #include "platform/headless/HeadlessScreen.h"
 #include "platform/headless/HeadlessServices.h"
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -47,6 +48,7 @@ public:
         // The engine's optional services (Engine::Backends): none by default, as on a
         // platform without a network, a picture decoder or the game's art.
         Http* http = nullptr;
+        Network* network = nullptr;
         Engine::ImageDecoder imageDecoder;
         Engine::SpriteSource sprites;
     };
@@ -144,6 +146,9 @@ private:
     std::vector<int64_t> logFrames_;
 
     std::unique_ptr<Engine> engine_;
+    // The engine for the log sink, which workers call too: set once it exists, cleared before
+    // it goes.
+    std::atomic<const Engine*> logEngine_{nullptr};
     Vec2 pointer_{};
 };
 

@@ -46,8 +46,18 @@ TEST(Settings, LinesOverrideOnlyTheirOwnKeys) {
                                  "store.banner = org.example.omaha\n"
                                  "ads.org.example.poker = app~1 unit/2\n"
                                  "bonus.arm = Dealer\n"
-                                 "bonus.second = Queen\n");
+                                 "bonus.second = Queen\n"
+                                 "port.game = 30005\n"
+                                 "net.read_timeout_ms = 250\n"
+                                 "net.max_reply_bytes = 0\n");
     Settings d = Settings::Defaults();
+    EXPECT_FALSE(d.serversNamed);
+    EXPECT_TRUE(s.serversNamed);
+    EXPECT_EQ(s.gamePort, 30005);
+    EXPECT_EQ(s.surveyPort, d.surveyPort);
+    EXPECT_EQ(s.readTimeoutMs, 250);
+    EXPECT_EQ(s.connectTimeoutMs, d.connectTimeoutMs);
+    EXPECT_EQ(s.maxReplyBytes, 0);
     EXPECT_EQ(s.servers[0], "10.0.0.1");
     EXPECT_EQ(s.servers[1], d.servers[1]);
     EXPECT_EQ(s.servers[4], "10.0.0.5");
@@ -81,6 +91,10 @@ TEST(Settings, BadLinesAreLoggedWithTheirLineNumberAndChangeNothing) {
         {"ads.org.marrowby.holdem = only-one-id",
          "x.conf:1: BAD VALUE FOR ads.org.marrowby.holdem"},
         {"ads. = a b", "x.conf:1: BAD VALUE FOR ads."},
+        {"port.game = 0", "x.conf:1: BAD VALUE FOR port.game"},
+        {"port.survey = 70000", "x.conf:1: BAD VALUE FOR port.survey"},
+        {"net.read_timeout_ms = soon", "x.conf:1: BAD VALUE FOR net.read_timeout_ms"},
+        {"net.max_reply_bytes = -1", "x.conf:1: BAD VALUE FOR net.max_reply_bytes"},
     };
     const Settings d = Settings::Defaults();
     for (const Case& c : cases) {
@@ -91,6 +105,11 @@ TEST(Settings, BadLinesAreLoggedWithTheirLineNumberAndChangeNothing) {
         EXPECT_EQ(s.daedalusKey, d.daedalusKey) << c.line;
         EXPECT_EQ(s.servers, d.servers) << c.line;
         EXPECT_EQ(s.adIds, d.adIds) << c.line;
+        EXPECT_EQ(s.gamePort, d.gamePort) << c.line;
+        EXPECT_EQ(s.surveyPort, d.surveyPort) << c.line;
+        EXPECT_EQ(s.readTimeoutMs, d.readTimeoutMs) << c.line;
+        EXPECT_EQ(s.maxReplyBytes, d.maxReplyBytes) << c.line;
+        EXPECT_FALSE(s.serversNamed) << c.line;
     }
 }
 

@@ -1,0 +1,67 @@
+// The game's own server: with the default settings the game starts it and its requests reach
+// it (a new user is created, the device is announced); settings that name servers start none.
+#include "app/BuiltInServer.h"
+
+#include "engine/PlayerStats.h"
+#include "online/Networking.h"
+#include "platform/headless/Harness.h"
+#include "platform/net/PosixNetwork.h"
+#include "server/GameServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace marrowby {
+namespace {
+
+// Runs frames until every request worker has ended and its outcome is delivered.
+bool settle(Harness& h, Network& network) {
+    for (int frames = 0; frames < 3'000'000; ++frames) {
+        if (network.runningWorkers() == 0) {
+            h.runFrames(1);
+            return true;
+        }
+        h.runFrames(1);
+        std::this_thread::yield();
+    }
+    return false;
+}
+
+TEST(BuiltInServer, AGameWithTheDefaultSettingsReachesItsOwnServer) {
+    PosixNetwork network;
+    std::unique_ptr<GameServer> server; // stopped after the engine below has joined its workers
+    Harness::Options o;
+    o.network = &network;
+    Harness h(o);
+    h.settings() = Settings::Defaults();
+    server = BuiltInServer::StartIfWanted(h.settings(), h.dataFolder());
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(h.settings().servers[3], "127.0.0.1");
+    EXPECT_EQ(h.settings().gamePort, server->gamePort());
+    EXPECT_EQ(h.settings().surveyPort, server->surveyPort());
+    EXPECT_TRUE(std::filesystem::exists(h.dataFolder() / BuiltInServer::DATABASE_FILE));
+
+    Networking::username = "Newcomer";
+    Networking::CreateUser();
+    Networking::SendDeviceSeen();
+    ASSERT_TRUE(settle(h, network));
+    // Answered with success: the name is stored, and neither request met an error.
+    EXPECT_EQ(h.prefs().GetString(PlayerStats::USERNAME), "Newcomer");
+    EXPECT_FALSE(h.logged("ShowMessageWithoutTitle"));
+    EXPECT_FALSE(h.logged("SILENT NETWORKING ERROR OCCURRED"));
+    EXPECT_FALSE(h.logged("SEND MESSAGE EXCEPTION"));
+}
+
+TEST(BuiltInServer, SettingsThatNameServersStartNone) {
+    Harness h;
+    Settings s = Settings::Parse("server.0 = 127.0.0.9\n");
+    EXPECT_EQ(BuiltInServer::StartIfWanted(s, h.dataFolder()), nullptr);
+    EXPECT_TRUE(h.logged("BUILT-IN SERVER: NOT STARTED (THE SETTINGS NAME SERVERS)"));
+    EXPECT_EQ(s.servers[0], "127.0.0.9");
+    EXPECT_FALSE(std::filesystem::exists(h.dataFolder() / BuiltInServer::DATABASE_FILE));
+}
+
+} // namespace
+} // namespace marrowby
