@@ -6,6 +6,8 @@
 #include "engine/Statistics.h"
 #include "foundation/FileUtil0.h"
 #include "platform/core/Resources.h"
+#include "train/BotProcess.h"
+#include "train/ExternalBot.h"
 #include "train/Strength.h"
 #include "train/Trainer.h"
 
@@ -148,18 +150,45 @@ int trainCommand(CliArgs args, CliIo& io) {
 int strengthCommand(CliArgs args, CliIo& io) {
     StrengthConfig c;
     int64_t hands = c.hands, seed = c.seed;
-    int threads = 0;
-    std::string populationFile, assetsGiven;
+    int threads = 0, timeoutMs = 5000;
+    std::string populationFile, assetsGiven, botCommand;
+    bool gameLayout = false;
     ArgParser p = cliParser(strengthSubcommand());
     p.number("--hands", hands, int64_t{1}, int64_t{1} << 40)
         .number("--seed", seed, INT64_MIN / 2, INT64_MAX / 2)
         .number("--threads", threads, 0, 1024)
         .text("--population", populationFile, "a file name")
-        .text("--assets", assetsGiven, "a folder");
+        .text("--assets", assetsGiven, "a folder")
+        .option("--baseline", "baseline names separated by commas (" + baselineNames() + ")",
+                [&](std::string_view v) {
+                    c.baselines.clear();
+                    while (true) {
+                        const size_t comma = v.find(',');
+                        const auto b = baselineNamed(v.substr(0, comma));
+                        if (!b) return false;
+                        c.baselines.push_back(*b);
+                        if (comma == std::string_view::npos) return true;
+                        v.remove_prefix(comma + 1);
+                    }
+                })
+        .flag("--game-table", gameLayout)
+        .text("--bot-cmd", botCommand, "a command")
+        .number("--bot-timeout", timeoutMs, 1, 3600000);
     if (const auto stop = p.read(args, io.out, io.err)) return *stop;
     c.hands = hands;
     c.seed = seed;
     c.threads = threads;
+    c.gameLayout = gameLayout;
+    std::optional<std::vector<std::string>> botArgv;
+    if (!botCommand.empty() || p.given("--bot-cmd")) {
+        std::string why;
+        botArgv = splitCommand(botCommand, &why);
+        if (!botArgv) return bad(io, p, "--bot-cmd: " + why);
+        if (p.given("--baseline"))
+            return bad(io, p, "--bot-cmd plays the baselines' seats; leave out --baseline");
+    } else if (p.given("--bot-timeout")) {
+        return bad(io, p, "--bot-timeout needs --bot-cmd");
+    }
 
     std::string error;
     const std::string assets = assetsFolder(assetsGiven);
@@ -184,8 +213,28 @@ int strengthCommand(CliArgs args, CliIo& io) {
 
     prepare(assets, io);
     const auto begin = std::chrono::steady_clock::now();
-    for (const StrengthLine& line : measureStrength(*committee, c))
-        io.out(formatStrengthLine(line));
+    if (botArgv) {
+        std::optional<BotProcess> process = BotProcess::start(*botArgv, &error);
+        if (!process) {
+            io.err("marrowby-cli strength: the bot " + error + "\n");
+            return 1;
+        }
+        ExternalBot bot(std::move(*process), std::chrono::milliseconds(timeoutMs));
+        try {
+            const StrengthLine line = measureBotStrength(*committee, c, bot);
+            const std::string how = bot.end();
+            io.out(formatStrengthLine(line));
+            if (how != "exited with status 0")
+                io.err("note: after the match the bot " + how + "\n");
+        } catch (const BotFailure& failure) {
+            io.err("marrowby-cli strength: match ended after " + std::to_string(bot.handsSeen()) +
+                   " hands: " + failure.what() + "\n");
+            return 1;
+        }
+    } else {
+        for (const StrengthLine& line : measureStrength(*committee, c))
+            io.out(formatStrengthLine(line));
+    }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     io.out("(" + fixed(seconds, 1) + " s)\n");
@@ -201,9 +250,19 @@ CliSubcommand trainSubcommand() {
 }
 
 CliSubcommand strengthSubcommand() {
-    return {"strength", "[--hands N] [--seed S] [--population FILE] [--threads T] [--assets DIR]",
-            "the committee against each baseline: bb/100 with a 95% interval, VPIP, PFR, AF",
-            &strengthCommand};
+    static const std::string summary =
+        "the committee against each baseline: bb/100 with a 95% interval, VPIP, PFR, AF\n"
+        "      baselines: " +
+        baselineNames() +
+        "\n"
+        "      --game-table: the baseline alone in the hero seat against five opponents\n"
+        "      --bot-cmd: a program of yours plays the baselines' seats, one JSON object a\n"
+        "        line (docs/bot-protocol.md); the command is split into words as a shell\n"
+        "        would, but no shell runs it; --bot-timeout: ms per decision (5000)";
+    return {"strength",
+            "[--hands N] [--seed S] [--population FILE] [--threads T] [--assets DIR] "
+            "[--baseline NAME[,NAME...]] [--game-table] [--bot-cmd COMMAND] [--bot-timeout MS]",
+            summary, &strengthCommand};
 }
 
 } // namespace marrowby
