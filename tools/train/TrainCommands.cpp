@@ -45,6 +45,17 @@ void prepare(const std::string& assets, CliIo& io) {
     Game::bigBlind = Game::bigBlind0 = 20;
 }
 
+// A plain decimal number from 0 to most.
+bool readFraction(std::string_view text, double& out, double most) {
+    const std::string t(text);
+    if (t.empty() || t.find_first_not_of("0123456789.") != std::string::npos) return false;
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() + t.size() || !(v >= 0 && v <= most)) return false;
+    out = v;
+    return true;
+}
+
 std::string fixed(double v, int digits) {
     char b[64];
     std::snprintf(b, sizeof b, "%.*f", digits, v);
@@ -75,12 +86,22 @@ int trainCommand(CliArgs args, CliIo& io) {
         .text("--out", out, "a file name")
         .text("--checkpoint", checkpointGiven, "a file name")
         .text("--assets", assets, "a folder")
-        .option("--field", "mixed or equity",
+        .option("--field", "full, mixed or equity",
                 [&](std::string_view v) {
-                    if (v != "mixed" && v != "equity") return false;
-                    c.field = v == "mixed" ? TrainerConfig::MIXED : TrainerConfig::EQUITY;
+                    if (v == "full")
+                        c.field = TrainerConfig::FULL;
+                    else if (v == "mixed")
+                        c.field = TrainerConfig::MIXED;
+                    else if (v == "equity")
+                        c.field = TrainerConfig::EQUITY;
+                    else
+                        return false;
                     return true;
                 })
+        .option("--quantile", "a number from 0 to 1",
+                [&](std::string_view v) { return readFraction(v, c.quantile, 1.0); })
+        .option("--penalty", "a number from 0 to 1000",
+                [&](std::string_view v) { return readFraction(v, c.penaltyWeight, 1000.0); })
         .flag("--resume", resume);
     if (const auto stop = p.read(args, io.out, io.err)) return *stop;
     if (survivors >= population) return bad(io, p, "--survivors must be smaller than --population");
@@ -107,9 +128,12 @@ int trainCommand(CliArgs args, CliIo& io) {
         auto loaded = Trainer::loadCheckpoint(*bytes, &error);
         if (!loaded) return bad(io, p, "checkpoint '" + checkpoint + "' refused: " + error);
         state = std::move(*loaded);
-        // The run's settings are the checkpoint's; only its length and its field may change.
+        // The run's settings are the checkpoint's; only its length, its field and the
+        // objective's two weights may change.
         if (p.given("--generations")) state.config.generations = c.generations;
         if (p.given("--field")) state.config.field = c.field;
+        if (p.given("--quantile")) state.config.quantile = c.quantile;
+        if (p.given("--penalty")) state.config.penaltyWeight = c.penaltyWeight;
         io.out("resuming at generation " + std::to_string(state.generation) + " of " +
                std::to_string(state.config.generations) + " from " + checkpoint + "\n");
     } else {
@@ -128,12 +152,20 @@ int trainCommand(CliArgs args, CliIo& io) {
             io.err(std::string("marrowby-cli train: cannot write: ") + e.what() + "\n");
             return 1;
         }
-        io.out("generation " + std::to_string(r.generation) + "/" +
-               std::to_string(state.config.generations) + ": best " + fixed(r.best, 1) +
-               " bb/100, median " + fixed(r.median, 1) + ", committee " + fixed(r.committee, 1) +
-               ", radiation " + fixed(r.bestRadiation, 4) + ", " + std::to_string(r.hands) +
-               " hands, " + fixed(r.hands / std::max(r.seconds, 1e-9), 0) + " hands/s, " +
-               fixed(r.seconds, 1) + " s\n");
+        const bool full = state.config.field == TrainerConfig::FULL;
+        const std::string unit = full ? "" : " bb/100";
+        std::string line = "generation " + std::to_string(r.generation) + "/" +
+                           std::to_string(state.config.generations) + ": best " +
+                           fixed(r.best, full ? 3 : 1) + unit;
+        if (full)
+            line += " (weakest against " + r.worstType + ": " + fixed(r.worstBbPer100, 1) +
+                    " bb/100; penalty " + fixed(r.bestPenalty, 3) + ")";
+        line += ", median " + fixed(r.median, full ? 3 : 1) + ", committee " +
+                fixed(r.committee, full ? 3 : 1) + ", radiation " + fixed(r.bestRadiation, 4) +
+                ", " + std::to_string(r.hands) + " hands, " +
+                fixed(r.hands / std::max(r.seconds, 1e-9), 0) + " hands/s, " + fixed(r.seconds, 1) +
+                " s\n";
+        io.out(line);
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         if (minutes > 0 && elapsed > minutes * 60.0 &&
@@ -242,11 +274,16 @@ int strengthCommand(CliArgs args, CliIo& io) {
 }
 
 CliSubcommand trainSubcommand() {
-    return {"train",
-            "[--seed S] [--generations G] [--population P] [--hidden H] [--survivors K] "
-            "[--deals D] [--hands N] [--hall N] [--threads T] [--max-minutes M] [--out FILE] "
-            "[--checkpoint FILE] [--resume] [--field mixed|equity] [--assets DIR]",
-            "evolve the opponents' networks and write population_10_best", &trainCommand};
+    return {
+        "train",
+        "[--seed S] [--generations G] [--population P] [--hidden H] [--survivors K] "
+        "[--deals D] [--hands N] [--hall N] [--threads T] [--max-minutes M] [--out FILE] "
+        "[--checkpoint FILE] [--resume] [--field full|mixed|equity] [--quantile Q] [--penalty W] "
+        "[--assets DIR]",
+        "evolve the opponents' networks and write population_10_best (full field: scored "
+        "by the\n      worst (--quantile) of the per-type results less --penalty per "
+        "personality outside human ranges)",
+        &trainCommand};
 }
 
 CliSubcommand strengthSubcommand() {
