@@ -58,11 +58,11 @@ struct GroupTally {
 };
 
 // The catalogue the board draws identities from: its size and how many of them are women
-// (drawn first, as the board's draw favours them). The shipped art has 40 faces, 8 of them
+// (drawn first, as the board's draw favours them). The shipped art has 125 faces, 25 of them
 // women.
 struct IdentityCatalogue {
-    int size = 40;
-    int women = 8;
+    int size = 125;
+    int women = 25;
 };
 
 // The board's draw of one identity, from the table's generator: an index, kept when it is a
