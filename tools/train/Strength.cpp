@@ -2,6 +2,7 @@
 #include "train/SeededRandom.h"
 
 #include "engine/Game.h"
+#include "engine/Opponents.h"
 #include "train/ExternalBot.h"
 #include "train/Parallel.h"
 
@@ -141,6 +142,54 @@ StrengthLine measureBotStrength(const PopulationNN& committee, const StrengthCon
     line.gameLayout = config.gameLayout;
     summarise(line, results, int64_t{deals.sets} * deals.perSet);
     return line;
+}
+
+std::vector<PersonalityLine> measurePersonalities(const PopulationNN& committee,
+                                                  const StrengthConfig& config, Baseline against) {
+    const Deals deals = dealsOf(config);
+    constexpr int kSkews = Opponents::SKEW_LIMIT;
+    std::vector<GroupTally> results(static_cast<size_t>(kSkews) * deals.sets);
+    parallelFor(kSkews * deals.sets, config.threads, [&](int u) {
+        const int skew = u / deals.sets;
+        const int d = u % deals.sets;
+        const int64_t seed = setSeed(config, 0x5e3, d);
+        auto hero = makeBaseline(against, CryptoUtil::hash64(seed ^ 1));
+        std::array<TablePlayer, Game::MAX_PLAYERS> players{};
+        players[0] = {hero.get(), nullptr, 1, -1, baselineBuyInBigBlinds(against)};
+        for (int k = 1; k < Game::MAX_PLAYERS; ++k)
+            players[static_cast<size_t>(k)] = {nullptr, &committee, 0, skew, 0};
+        DuplicateTable t(deals.table);
+        results[static_cast<size_t>(u)] = t.play(seed, players)[0];
+    });
+    const IdentityCatalogue catalogue;
+    std::vector<PersonalityLine> lines(kSkews);
+    for (int skew = 0; skew < kSkews; ++skew) {
+        lines[static_cast<size_t>(skew)].skew = skew;
+        for (int d = 0; d < deals.sets; ++d)
+            lines[static_cast<size_t>(skew)].stats +=
+                results[static_cast<size_t>(skew) * deals.sets + d];
+    }
+    for (int identity = 0; identity < catalogue.size; ++identity)
+        ++lines[static_cast<size_t>(skewNumberOf(identity, catalogue))].identities;
+    return lines;
+}
+
+std::string formatPersonalityLine(const PersonalityLine& line) {
+    const GroupTally& t = line.stats;
+    std::string outside;
+    auto check = [&](const char* name, double v, double low, double high) {
+        if (v < low || v > high)
+            outside += std::string(outside.empty() ? "  outside: " : ", ") + name;
+    };
+    check("VPIP", t.vpip(), 15, 45);
+    check("PFR", t.pfr(), 8, 30);
+    check("AF", t.aggression(), 1, 4);
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer,
+                  "skew %3d (%d, %d, %d):  VPIP %5.1f%%  PFR %5.1f%%  AF %5.2f  identities %d%s\n",
+                  line.skew, line.skew / 25, line.skew / 5 % 5, line.skew % 5, t.vpip(), t.pfr(),
+                  t.aggression(), line.identities, outside.c_str());
+    return buffer;
 }
 
 std::string formatStrengthLine(const StrengthLine& line) {

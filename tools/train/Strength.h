@@ -64,6 +64,20 @@ std::vector<StrengthLine> measureStrength(const PopulationNN& committee,
 StrengthLine measureBotStrength(const PopulationNN& committee, const StrengthConfig& config,
                                 class ExternalBot& bot);
 
+// The personalities: the committee's VPIP, PFR and aggression factor with each skew number,
+// all five opponent seats playing that skew against `against` in the hero seat, `hands`
+// table hands per skew (the same deals for every skew).
+struct PersonalityLine {
+    int skew = 0;
+    GroupTally stats;
+    int identities = 0; // identities of the catalogue that play with this skew
+};
+std::vector<PersonalityLine> measurePersonalities(const PopulationNN& committee,
+                                                  const StrengthConfig& config, Baseline against);
+// "skew  12 (0, 2, 2):  VPIP 24.1%  PFR 12.0%  AF 1.73  identities 2" with a note of the
+// statistics outside the human ranges.
+std::string formatPersonalityLine(const PersonalityLine& line);
+
 // "<baseline>: <bb/100> bb/100 ± <half-width>" and then "VPIP x%  PFR y%  AF z"; in the game's
 // layout a third line with the baseline's own result.
 std::string formatStrengthLine(const StrengthLine& line);

@@ -56,6 +56,37 @@ bool readFraction(std::string_view text, double& out, double most) {
     return true;
 }
 
+// The committee of a population file, or the shipped one; none with the reason.
+std::optional<PopulationNN> loadCommittee(const std::string& file, const std::string& assets,
+                                          std::string* error) {
+    std::optional<PopulationNN> committee;
+    std::string why;
+    if (!file.empty()) {
+        std::optional<std::vector<uint8_t>> bytes;
+        try {
+            bytes = FileUtil0::ReadFileBytes(file);
+        } catch (const std::exception&) {}
+        if (!bytes) {
+            *error = "no population file at '" + file + "'";
+            return std::nullopt;
+        }
+        committee = PopulationNN::loadFromBytes(*bytes, &why);
+    } else {
+        committee =
+            PopulationNN::loadResource(FolderResources(assets), PopulationNN::RESOURCE, &why);
+    }
+    if (!committee) {
+        *error = "population not loaded: " + why;
+        return std::nullopt;
+    }
+    if (committee->numInputs != 10 || committee->numOutputs != 2) {
+        *error = "population has " + std::to_string(committee->numInputs) + " inputs and " +
+                 std::to_string(committee->numOutputs) + " outputs; the opponents need 10 and 2";
+        return std::nullopt;
+    }
+    return committee;
+}
+
 std::string fixed(double v, int digits) {
     char b[64];
     std::snprintf(b, sizeof b, "%.*f", digits, v);
@@ -224,24 +255,8 @@ int strengthCommand(CliArgs args, CliIo& io) {
 
     std::string error;
     const std::string assets = assetsFolder(assetsGiven);
-    std::optional<PopulationNN> committee;
-    if (!populationFile.empty()) {
-        std::optional<std::vector<uint8_t>> bytes;
-        try {
-            bytes = FileUtil0::ReadFileBytes(populationFile);
-        } catch (const std::exception&) {}
-        if (!bytes) return bad(io, p, "no population file at '" + populationFile + "'");
-        committee = PopulationNN::loadFromBytes(*bytes, &error);
-    } else {
-        committee =
-            PopulationNN::loadResource(FolderResources(assets), PopulationNN::RESOURCE, &error);
-    }
-    if (!committee) return bad(io, p, "population not loaded: " + error);
-    if (committee->numInputs != 10 || committee->numOutputs != 2)
-        return bad(io, p,
-                   "population has " + std::to_string(committee->numInputs) + " inputs and " +
-                       std::to_string(committee->numOutputs) +
-                       " outputs; the opponents need 10 and 2");
+    std::optional<PopulationNN> committee = loadCommittee(populationFile, assets, &error);
+    if (!committee) return bad(io, p, error);
 
     prepare(assets, io);
     const auto begin = std::chrono::steady_clock::now();
@@ -271,6 +286,72 @@ int strengthCommand(CliArgs args, CliIo& io) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     io.out("(" + fixed(seconds, 1) + " s)\n");
     return 0;
+}
+
+int personalitiesCommand(CliArgs args, CliIo& io) {
+    StrengthConfig c;
+    int64_t hands = 1000, seed = c.seed;
+    int threads = 0;
+    Baseline against = Baseline::TightAggressive;
+    std::string populationFile, assetsGiven;
+    ArgParser p = cliParser(personalitiesSubcommand());
+    p.number("--hands", hands, int64_t{1}, int64_t{1} << 32)
+        .number("--seed", seed, INT64_MIN / 2, INT64_MAX / 2)
+        .number("--threads", threads, 0, 1024)
+        .text("--population", populationFile, "a file name")
+        .text("--assets", assetsGiven, "a folder")
+        .option("--against", "a baseline name (" + baselineNames() + ")", [&](std::string_view v) {
+            const auto b = baselineNamed(v);
+            if (b) against = *b;
+            return b.has_value();
+        });
+    if (const auto stop = p.read(args, io.out, io.err)) return *stop;
+    c.hands = hands;
+    c.seed = seed;
+    c.threads = threads;
+    const std::string assets = assetsFolder(assetsGiven);
+    std::string error;
+    std::optional<PopulationNN> committee = loadCommittee(populationFile, assets, &error);
+    if (!committee) return bad(io, p, error);
+
+    prepare(assets, io);
+    const auto begin = std::chrono::steady_clock::now();
+    const std::vector<PersonalityLine> lines = measurePersonalities(*committee, c, against);
+    int inside = 0, reached = 0, reachedInside = 0;
+    double low[3] = {1e9, 1e9, 1e9}, high[3] = {-1e9, -1e9, -1e9};
+    for (const PersonalityLine& line : lines) {
+        io.out(formatPersonalityLine(line));
+        const GroupTally& t = line.stats;
+        const bool ok = rangeViolation(t) == 0;
+        inside += ok;
+        if (line.identities == 0) continue;
+        ++reached;
+        reachedInside += ok;
+        const double v[3] = {t.vpip(), t.pfr(), t.aggression()};
+        for (int k = 0; k < 3; ++k) {
+            low[k] = std::min(low[k], v[k]);
+            high[k] = std::max(high[k], v[k]);
+        }
+    }
+    io.out(std::to_string(inside) + " of " + std::to_string(lines.size()) +
+           " skews inside VPIP 15-45%, PFR 8-30%, AF 1-4; the catalogue's identities play " +
+           std::to_string(reached) + " skews, " + std::to_string(reachedInside) +
+           " of them inside, with VPIP " + fixed(low[0], 1) + "-" + fixed(high[0], 1) + "%, PFR " +
+           fixed(low[1], 1) + "-" + fixed(high[1], 1) + "%, AF " + fixed(low[2], 2) + "-" +
+           fixed(high[2], 2) + "\n");
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    io.out("(" + std::to_string(int64_t{(hands + 99) / 100 * 100}) + " hands a skew against " +
+           std::string(baselineName(against)) + ", " + fixed(seconds, 1) + " s)\n");
+    return 0;
+}
+
+CliSubcommand personalitiesSubcommand() {
+    return {"personalities",
+            "[--hands N] [--seed S] [--against BASELINE] [--population FILE] [--threads T] "
+            "[--assets DIR]",
+            "the committee's VPIP, PFR and AF with every skew, N hands each (1000)",
+            &personalitiesCommand};
 }
 
 CliSubcommand trainSubcommand() {

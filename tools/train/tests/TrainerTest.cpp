@@ -4,6 +4,7 @@
 #include "engine/BotPlayers.h"
 #include "engine/HandRanking.h"
 #include "engine/HandRunner.h"
+#include "engine/Opponents.h"
 #include "engine/PopulationNN.h"
 #include "engine/Statistics.h"
 #include "foundation/Message.h"
@@ -439,4 +440,37 @@ TEST(Objective, StatisticsOutsideTheHumanRangesCostInUnitsOfTheirWidth) {
         {stats(0, 0, 0, 0, 0), 0.0},                              // nothing measured
     };
     for (const auto& c : cases) EXPECT_NEAR(rangeViolation(c.t), c.expected, 1e-12);
+}
+
+TEST_F(Training, EachSkewPlaysItsOwnPersonalityAndTheCatalogueIsCounted) {
+    // A committee that always wants out by a little (s0 = -0.12) and never bets (s1 = -1): a
+    // skew's first adjustment of 0.15 or more turns it into a caller, its boost now and then.
+    CryptoUtil unused;
+    unused.setSeed(1);
+    PopulationNN folder(1, 10, 1, 2, unused);
+    NN& nn = folder.members[0];
+    nn.wHO(1, 0) = -0.12;
+    nn.wHO(1, 1) = -1.0;
+    nn.timesReproduced = 1;
+    StrengthConfig c;
+    c.hands = 20;
+    c.handsPerRotation = 4;
+    c.threads = 2;
+    const std::vector<PersonalityLine> lines =
+        measurePersonalities(folder, c, Baseline::TightAggressive);
+    ASSERT_EQ(lines.size(), size_t{Opponents::SKEW_LIMIT});
+    auto at = [&](int skew) { return lines[static_cast<size_t>(skew)].stats; };
+    EXPECT_EQ(at(0).vpip(), 0.0);              // folds whatever is bet
+    EXPECT_EQ(at(2 * 25 + 4 * 5).vpip(), 0.0); // 0.10 is not enough
+    EXPECT_GT(at(3 * 25).vpip(), 50.0);        // 0.15 calls every bet
+    EXPECT_GT(at(4).vpip(), 0.0);              // the 16% boost now and then
+    EXPECT_LT(at(4).vpip(), at(3 * 25).vpip());
+    for (const PersonalityLine& line : lines) {
+        EXPECT_EQ(line.stats.pfr(), 0.0) << line.skew; // s1 stays negative with any skew
+        EXPECT_GT(line.stats.hands, 0);
+    }
+    int identities = 0;
+    for (const PersonalityLine& line : lines) identities += line.identities;
+    EXPECT_EQ(identities, IdentityCatalogue{}.size);
+    EXPECT_NE(formatPersonalityLine(lines[0]).find("outside: VPIP, PFR"), std::string::npos);
 }
