@@ -244,8 +244,9 @@ std::optional<BotAction> parseBotAnswer(std::string_view line, const Game& game,
     return BotAction::raiseBy(static_cast<int>(level) - game.callLevel);
 }
 
-ExternalBot::ExternalBot(BotProcess process, std::chrono::milliseconds timeout)
-    : process_(std::move(process)), timeout_(timeout) {}
+ExternalBot::ExternalBot(BotProcess process, std::chrono::milliseconds timeout,
+                         std::chrono::milliseconds startup)
+    : process_(std::move(process)), timeout_(timeout), startup_(startup) {}
 
 void ExternalBot::send(const std::string& line) {
     std::string why;
@@ -298,7 +299,9 @@ std::string ExternalBot::stateMessage(const Game& g, int seat) const {
 BotAction ExternalBot::act(const Game& game, int seat) {
     send(stateMessage(game, seat));
     std::string why;
-    const std::optional<std::string> line = process_.receive(timeout_, &why);
+    const std::optional<std::string> line =
+        process_.receive(answered_ ? timeout_ : timeout_ + startup_, &why);
+    answered_ = true;
     if (!line) {
         process_.finish(std::chrono::milliseconds(0));
         throw BotFailure("the bot gave no answer in hand " + std::to_string(hands_ + 1) + ": " +

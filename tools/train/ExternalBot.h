@@ -45,7 +45,9 @@ std::optional<BotAction> parseBotAnswer(std::string_view line, const Game& game,
 
 class ExternalBot final : public BotPlayer {
 public:
-    ExternalBot(BotProcess process, std::chrono::milliseconds timeout);
+    // timeout: per decision; startup: added to the first one's, for the program's start.
+    ExternalBot(BotProcess process, std::chrono::milliseconds timeout,
+                std::chrono::milliseconds startup = std::chrono::milliseconds(0));
 
     // The start message (the table's blinds, chip unit and buy-in).
     void begin(int buyInChips);
@@ -65,6 +67,8 @@ private:
 
     BotProcess process_;
     std::chrono::milliseconds timeout_;
+    std::chrono::milliseconds startup_;
+    bool answered_ = false;
     std::vector<DuplicateTable::Decision> actions_;
     int64_t hands_ = 0;
 };

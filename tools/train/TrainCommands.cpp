@@ -213,7 +213,7 @@ int trainCommand(CliArgs args, CliIo& io) {
 int strengthCommand(CliArgs args, CliIo& io) {
     StrengthConfig c;
     int64_t hands = c.hands, seed = c.seed;
-    int threads = 0, timeoutMs = 5000;
+    int threads = 0, timeoutMs = 5000, startupMs = 10000;
     std::string populationFile, assetsGiven, botCommand;
     bool gameLayout = false;
     ArgParser p = cliParser(strengthSubcommand());
@@ -236,7 +236,8 @@ int strengthCommand(CliArgs args, CliIo& io) {
                 })
         .flag("--game-table", gameLayout)
         .text("--bot-cmd", botCommand, "a command")
-        .number("--bot-timeout", timeoutMs, 1, 3600000);
+        .number("--bot-timeout", timeoutMs, 1, 3600000)
+        .number("--bot-startup", startupMs, 0, 3600000);
     if (const auto stop = p.read(args, io.out, io.err)) return *stop;
     c.hands = hands;
     c.seed = seed;
@@ -249,8 +250,10 @@ int strengthCommand(CliArgs args, CliIo& io) {
         if (!botArgv) return bad(io, p, "--bot-cmd: " + why);
         if (p.given("--baseline"))
             return bad(io, p, "--bot-cmd plays the baselines' seats; leave out --baseline");
-    } else if (p.given("--bot-timeout")) {
-        return bad(io, p, "--bot-timeout needs --bot-cmd");
+    } else if (p.given("--bot-timeout") || p.given("--bot-startup")) {
+        return bad(io, p,
+                   std::string(p.given("--bot-timeout") ? "--bot-timeout" : "--bot-startup") +
+                       " needs --bot-cmd");
     }
 
     std::string error;
@@ -266,7 +269,8 @@ int strengthCommand(CliArgs args, CliIo& io) {
             io.err("marrowby-cli strength: the bot " + error + "\n");
             return 1;
         }
-        ExternalBot bot(std::move(*process), std::chrono::milliseconds(timeoutMs));
+        ExternalBot bot(std::move(*process), std::chrono::milliseconds(timeoutMs),
+                        std::chrono::milliseconds(startupMs));
         try {
             const StrengthLine line = measureBotStrength(*committee, c, bot);
             const std::string how = bot.end();
@@ -376,10 +380,12 @@ CliSubcommand strengthSubcommand() {
         "      --game-table: the baseline alone in the hero seat against five opponents\n"
         "      --bot-cmd: a program of yours plays the baselines' seats, one JSON object a\n"
         "        line (docs/bot-protocol.md); the command is split into words as a shell\n"
-        "        would, but no shell runs it; --bot-timeout: ms per decision (5000)";
+        "        would, but no shell runs it; --bot-timeout: ms per decision (5000);\n"
+        "        --bot-startup: ms more for the first, while it starts (10000)";
     return {"strength",
             "[--hands N] [--seed S] [--population FILE] [--threads T] [--assets DIR] "
-            "[--baseline NAME[,NAME...]] [--game-table] [--bot-cmd COMMAND] [--bot-timeout MS]",
+            "[--baseline NAME[,NAME...]] [--game-table] [--bot-cmd COMMAND] [--bot-timeout MS] "
+            "[--bot-startup MS]",
             summary, &strengthCommand};
 }
 

@@ -6,6 +6,7 @@
 //         [--quantile Q] [--penalty W] [--assets DIR]
 //   strength [--hands N] [--seed S] [--population FILE] [--threads T] [--assets DIR]
 //            [--baseline NAME[,NAME...]] [--game-table] [--bot-cmd COMMAND] [--bot-timeout MS]
+//            [--bot-startup MS]
 //   personalities [--hands N] [--seed S] [--against BASELINE] [--population FILE]
 //                 [--threads T] [--assets DIR]
 //

@@ -180,12 +180,16 @@ TEST_F(BotProtocol, ABotThatMisbehavesEndsItsMatchWithAMessage) {
          "        n += 1\n        if n > 40: sys.exit(4)\n        print(\"{\\\"action\\\": "
          "\\\"call\\\"}\", flush=True)'",
          "gave no answer in hand"},
+        // Never reads nor answers; with no time allowed for starting, the first decision
+        // waits only the time-out.
         {"never reads", "sleep 60", "no answer within 200 ms"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const CliRun r =
-            strength({"--hands", "300", "--bot-timeout", "200", "--bot-cmd", c.command});
+        std::vector<std::string_view> args{"--hands", "300",       "--bot-timeout",
+                                           "200",     "--bot-cmd", c.command};
+        if (c.command.starts_with("sleep")) args.insert(args.end(), {"--bot-startup", "0"});
+        const CliRun r = strength(args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(r.err.starts_with("marrowby-cli strength: match ended after ")) << r.err;
@@ -210,6 +214,7 @@ TEST_F(BotProtocol, BadBotOptionsAreRefusedBeforeAnythingStarts) {
         {{"--bot-cmd", "bot 'open"}, 2, "--bot-cmd: a ' quote is not closed"},
         {{"--bot-cmd", "bot", "--baseline", "tag"}, 2, "leave out --baseline"},
         {{"--bot-timeout", "100"}, 2, "--bot-timeout needs --bot-cmd"},
+        {{"--bot-startup", "100"}, 2, "--bot-startup needs --bot-cmd"},
         {{"--bot-cmd", "bot", "--bot-timeout", "0"}, 2, "--bot-timeout"},
         {{"--baseline", "tag,nobody"}, 2, "--baseline"},
         {{"--bot-cmd", "/nonexistent/bot"}, 1, "cannot start '/nonexistent/bot'"},
