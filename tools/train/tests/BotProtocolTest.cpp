@@ -173,7 +173,7 @@ TEST_F(BotProtocol, ABotThatMisbehavesEndsItsMatchWithAMessage) {
          "python3 -c 'import sys, time\nn = 0\nfor l in sys.stdin:\n    if \"\\\"act\\\"\" in "
          "l:\n        n += 1\n        if n > 5: time.sleep(60)\n        print(\"{\\\"action\\\": "
          "\\\"call\\\"}\", flush=True)'",
-         "no answer within 200 ms"},
+         "no answer within 1000 ms"},
         // Answers forty decisions, then exits in the middle of a hand.
         {"exits mid-hand",
          "python3 -c 'import sys\nn = 0\nfor l in sys.stdin:\n    if \"\\\"act\\\"\" in l:\n"
@@ -186,9 +186,12 @@ TEST_F(BotProtocol, ABotThatMisbehavesEndsItsMatchWithAMessage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string_view> args{"--hands", "300",       "--bot-timeout",
-                                           "200",     "--bot-cmd", c.command};
-        if (c.command.starts_with("sleep")) args.insert(args.end(), {"--bot-startup", "0"});
+        // A second per answer leaves a busy machine room; the program that never answers has
+        // a shorter time and none for starting.
+        const bool sleeper = c.command.starts_with("sleep");
+        std::vector<std::string_view> args{"--hands", "300", "--bot-cmd", c.command};
+        args.insert(args.end(), {"--bot-timeout", sleeper ? "200" : "1000"});
+        if (sleeper) args.insert(args.end(), {"--bot-startup", "0"});
         const CliRun r = strength(args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
