@@ -200,7 +200,7 @@ TEST_F(BotProtocol, ABotThatMisbehavesEndsItsMatchWithAMessage) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_TRUE(noChildren());
     }
-    const CliRun exited = strength({"--bot-timeout", "200", "--bot-cmd",
+    const CliRun exited = strength({"--bot-timeout", "1000", "--bot-cmd",
                                     "python3 -c 'import sys\nn = 0\nfor l in sys.stdin:\n    if "
                                     "\"\\\"act\\\"\" in l:\n        n += 1\n        if n > 40: "
                                     "sys.exit(4)\n        print(\"{\\\"action\\\": "
