@@ -101,7 +101,7 @@ int trainCommand(CliArgs args, CliIo& io) {
     int generations = c.generations, population = c.populationSize, hidden = c.numHidden,
         survivors = c.survivors, deals = c.dealSets, hands = c.handsPerRotation,
         hall = c.hallOfFame, threads = 0, minutes = 0;
-    std::string out = PopulationNN::RESOURCE, checkpointGiven, assets, field;
+    std::string out = PopulationNN::RESOURCE, checkpointGiven, assets, field, initFile;
     bool resume = false;
     ArgParser p = cliParser(trainSubcommand());
     p.number("--seed", seed, INT64_MIN / 2, INT64_MAX / 2)
@@ -116,6 +116,7 @@ int trainCommand(CliArgs args, CliIo& io) {
         .number("--max-minutes", minutes, 0, 100000)
         .text("--out", out, "a file name")
         .text("--checkpoint", checkpointGiven, "a file name")
+        .text("--init", initFile, "a population file")
         .text("--assets", assets, "a folder")
         .option("--field", "full, mixed or equity",
                 [&](std::string_view v) {
@@ -136,6 +137,8 @@ int trainCommand(CliArgs args, CliIo& io) {
         .flag("--resume", resume);
     if (const auto stop = p.read(args, io.out, io.err)) return *stop;
     if (survivors >= population) return bad(io, p, "--survivors must be smaller than --population");
+    if (resume && p.given("--init"))
+        return bad(io, p, "--init starts a run; --resume goes on with one");
     const std::string checkpoint = checkpointGiven.empty() ? out + ".checkpoint" : checkpointGiven;
     std::string error;
     c.seed = seed;
@@ -167,6 +170,14 @@ int trainCommand(CliArgs args, CliIo& io) {
         if (p.given("--penalty")) state.config.penaltyWeight = c.penaltyWeight;
         io.out("resuming at generation " + std::to_string(state.generation) + " of " +
                std::to_string(state.config.generations) + " from " + checkpoint + "\n");
+    } else if (!initFile.empty()) {
+        std::optional<PopulationNN> from = loadCommittee(initFile, "", &error);
+        if (!from) return bad(io, p, "--init: " + error);
+        if (from->numHidden != c.numHidden)
+            return bad(io, p,
+                       "--init: its networks have " + std::to_string(from->numHidden) +
+                           " hidden units; give --hidden " + std::to_string(from->numHidden));
+        state = Trainer::start(c, from->members);
     } else {
         state = Trainer::start(c);
     }
@@ -359,16 +370,16 @@ CliSubcommand personalitiesSubcommand() {
 }
 
 CliSubcommand trainSubcommand() {
-    return {
-        "train",
-        "[--seed S] [--generations G] [--population P] [--hidden H] [--survivors K] "
-        "[--deals D] [--hands N] [--hall N] [--threads T] [--max-minutes M] [--out FILE] "
-        "[--checkpoint FILE] [--resume] [--field full|mixed|equity] [--quantile Q] [--penalty W] "
-        "[--assets DIR]",
-        "evolve the opponents' networks and write population_10_best (full field: scored "
-        "by the\n      worst (--quantile) of the per-type results less --penalty per "
-        "personality outside human ranges)",
-        &trainCommand};
+    return {"train",
+            "[--seed S] [--generations G] [--population P] [--hidden H] [--survivors K] "
+            "[--deals D] [--hands N] [--hall N] [--threads T] [--max-minutes M] [--out FILE] "
+            "[--checkpoint FILE] [--resume] [--init FILE] [--field full|mixed|equity] [--quantile "
+            "Q] [--penalty W] "
+            "[--assets DIR]",
+            "evolve the opponents' networks and write population_10_best (full field: scored "
+            "by the\n      worst (--quantile) of the per-type results less --penalty per "
+            "personality outside human ranges)",
+            &trainCommand};
 }
 
 CliSubcommand strengthSubcommand() {

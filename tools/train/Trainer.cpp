@@ -208,6 +208,26 @@ std::vector<MemberScore> Trainer::evaluateFull(const TrainerState& state,
     return scores;
 }
 
+TrainerState Trainer::start(const TrainerConfig& config, const std::vector<NN>& from) {
+    const bool fits = !from.empty() && std::all_of(from.begin(), from.end(), [&](const NN& nn) {
+        return nn.numInputs == Evolution::NUM_INPUTS && nn.numOutputs == Evolution::NUM_OUTPUTS &&
+               nn.numHidden == config.numHidden;
+    });
+    if (!fits) return start(config);
+    TrainerState state;
+    state.config = config;
+    CryptoUtil random;
+    random.setSeed(CryptoUtil::hash64(config.seed ^ 0x57a28));
+    for (int i = 0; i < config.populationSize; ++i) {
+        const auto k = static_cast<size_t>(i) % from.size();
+        NN member = i < static_cast<int>(from.size()) ? from[k]
+                                                      : Evolution::child(from[k], nullptr, random);
+        member.timesReproduced = 0;
+        state.population.push_back(std::move(member));
+    }
+    return state;
+}
+
 std::vector<double> Trainer::evaluate(const TrainerState& state,
                                       const std::vector<const PopulationNN*>& members,
                                       int64_t generationSeed, int64_t* hands) {

@@ -123,6 +123,10 @@ public:
 
     // A fresh run: the first generation drawn from the seed.
     static TrainerState start(const TrainerConfig& config);
+    // A run that starts from given networks (an earlier population, to refine it): the first
+    // members are copies of them (their survival counts cleared), the rest children of them
+    // drawn from the seed. Empty, or networks of another shape than the config's: start().
+    static TrainerState start(const TrainerConfig& config, const std::vector<NN>& from);
 
     // Plays and selects one generation; state.generation grows by one.
     static GenerationReport step(TrainerState& state);
