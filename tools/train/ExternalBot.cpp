@@ -186,7 +186,10 @@ private:
         eat('-');
         if (!digits()) return false;
         if (eat('.') && !digits()) return false;
-        if ((eat('e') || eat('E')) && (eat('+') || eat('-') || true) && !digits()) return false;
+        if (eat('e') || eat('E')) {
+            if (!eat('+')) eat('-');
+            if (!digits()) return false;
+        }
         v.kind = Value::Number;
         v.number = std::strtod(std::string(s_.substr(start, i_ - start)).c_str(), nullptr);
         return true;

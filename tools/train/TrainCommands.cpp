@@ -184,6 +184,10 @@ int trainCommand(CliArgs args, CliIo& io) {
     state.config.threads = static_cast<int>(threads);
 
     prepare(assetsFolder(assets), io);
+    if (state.config.field == TrainerConfig::FULL && state.config.dealSets % FIELD.size() != 0)
+        io.err("note: --deals " + std::to_string(state.config.dealSets) +
+               " is not a multiple of the " + std::to_string(FIELD.size()) +
+               " opponent types; some meet a type more often\n");
     const auto begin = std::chrono::steady_clock::now();
     while (state.generation < state.config.generations) {
         const GenerationReport r = Trainer::step(state);
