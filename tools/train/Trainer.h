@@ -49,7 +49,7 @@ struct TrainerConfig {
     // FULL only: which quantile of the normalised per-type scores counts (0: the worst), and
     // how much a personality outside the human ranges costs.
     double quantile = 0.0;
-    double penaltyWeight = 1.0;
+    double penaltyWeight = 3.0;
     int threads = 0; // 0: every core
 
     bool operator==(const TrainerConfig&) const = default;
