@@ -221,7 +221,9 @@ int trainCommand(CliArgs args, CliIo& io) {
             break;
         }
     }
-    io.out("wrote " + out + " and " + checkpoint + "\n");
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    io.out("wrote " + out + " and " + checkpoint + " (" + fixed(seconds, 1) + " s)\n");
     return 0;
 }
 
