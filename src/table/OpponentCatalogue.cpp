@@ -18,17 +18,32 @@ namespace {
 const bool registered = Statics::add([] { OpponentCatalogue::singleton.reset(); });
 
 // Our own invented names, one per generated face of each group, in face order.
-const std::vector<std::string> kWomen = {"Marit", "Ysolde", "Petra", "Lenore",
-                                         "Odile", "Fenna",  "Carys", "Tamsin"};
-const std::vector<std::string> kCats = {"Biscuit", "Saffron", "Pounce",   "Marmalade",
-                                        "Sootie",  "Mittens", "Tiberius", "Noodle"};
-const std::vector<std::string> kDogs = {"Rufus", "Barkley", "Pepper",  "Bramble",
-                                        "Duke",  "Waffles", "Juniper", "Scout"};
-const std::vector<std::string> kMen = {"Hollis", "Anselm", "Dario", "Torvald",
-                                       "Emrys",  "Caspar", "Lucan", "Brodie"};
-const std::vector<std::string> kPresidents = {"Pres. Aldwin",      "Pres. Harrow", "Pres. Quillon",
-                                              "Pres. Vantress",    "Pres. Ormsby", "Pres. Caldmere",
-                                              "Pres. Thistlewood", "Pres. Marrick"};
+const std::vector<std::string> kWomen = {
+    "Marit",  "Ysolde", "Petra",   "Lenore",  "Odile",   "Fenna",  "Carys",  "Tamsin", "Isaura",
+    "Brenna", "Maelis", "Oriane",  "Wenna",   "Solveig", "Ilse",   "Rhosyn", "Liesel", "Annick",
+    "Hedda",  "Morwen", "Talitha", "Eulalie", "Saskia",  "Verity", "Nerys"};
+const std::vector<std::string> kCats = {
+    "Biscuit", "Saffron", "Pounce",     "Marmalade", "Sootie",     "Mittens",  "Tiberius",
+    "Noodle",  "Whisker", "Clementine", "Pudding",   "Gingersnap", "Bramwell", "Tansy",
+    "Fidget",  "Crumpet", "Ottoline",   "Pepperpot", "Smudge",     "Velvet",   "Mochi",
+    "Truffle", "Haddock", "Quince",     "Dumpling"};
+const std::vector<std::string> kDogs = {"Rufus",   "Barkley", "Pepper",   "Bramble",  "Duke",
+                                        "Waffles", "Juniper", "Scout",    "Bosun",    "Custard",
+                                        "Fergus",  "Hobnob",  "Maple",    "Nutmeg",   "Otis",
+                                        "Pickle",  "Rosco",   "Sprocket", "Tuppence", "Wellington",
+                                        "Barnaby", "Conker",  "Dotty",    "Gruff",    "Mabel"};
+const std::vector<std::string> kMen = {
+    "Hollis",  "Anselm", "Dario",    "Torvald", "Emrys",   "Caspar", "Lucan",   "Brodie", "Aurelio",
+    "Bastian", "Cormac", "Dashiell", "Evander", "Florian", "Gideon", "Ivo",     "Jasper", "Leander",
+    "Magnus",  "Niall",  "Osric",    "Piet",    "Rowan",   "Silas",  "Thaddeus"};
+const std::vector<std::string> kPresidents = {
+    "Pres. Aldwin",      "Pres. Harrow",     "Pres. Quillon",     "Pres. Vantress",
+    "Pres. Ormsby",      "Pres. Caldmere",   "Pres. Thistlewood", "Pres. Marrick",
+    "Pres. Bellingrove", "Pres. Corrowan",   "Pres. Dunmallow",   "Pres. Elsworthy",
+    "Pres. Fennimoor",   "Pres. Greyholm",   "Pres. Hartwold",    "Pres. Inchmarrow",
+    "Pres. Jessamy",     "Pres. Kettlewick", "Pres. Lindqvarn",   "Pres. Moorcrest",
+    "Pres. Northamble",  "Pres. Oakhollow",  "Pres. Pennarth",    "Pres. Rookwold",
+    "Pres. Stanmerrow"};
 const std::vector<std::string> kNone;
 
 } // namespace

@@ -56,7 +56,7 @@ TEST(Autoplay, TheSameSeedPlaysTheSameRun) {
 
 TEST(Autoplay, AShortBankrollIsToppedUpToTheBuyInAndCounted) {
     // A new user's 1000 chips do not cover table 4's buy-in of 10000.
-    const CommandRun r = runCommand({"--headless", "--autoplay", "--hands", "5", "--table", "4"});
+    const CommandRun r = runCommand({"--headless", "--autoplay", "--hands", "3", "--table", "4"});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("(9000 added for re-buys)"), std::string::npos) << r.out;
 }

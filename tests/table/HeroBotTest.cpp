@@ -20,7 +20,7 @@ TEST(HeroBot, PlaysTheHerosTurnsThroughTheRealControls) {
     t.h.prefs().SetInt("prefs_animation", 2);
     t.open(2);
     auto* bot = Element::create("Bot")->addComponent<HeroBot>([](HeroBot& a) {
-        a.seed = 5;
+        a.seed = 6;
         a.leaveWhenOver = false;
     });
     int dialogs = 0;

@@ -38,13 +38,14 @@ OpponentCatalogue* catalogue(std::array<int, 5> counts, int extraNames = 0) {
 
 } // namespace
 
-TEST(OpponentCatalogue, TheBuiltInCatalogueNumbersItsFortyIdentitiesThroughTheGroups) {
+TEST(OpponentCatalogue, TheBuiltInCatalogueNumbersItsIdentitiesThroughTheGroups) {
     Harness h;
     Element::create("Catalogue")->addComponent<OpponentCatalogue>([](auto& c) { c.FillDefault(); });
     EXPECT_EQ(OpponentCatalogue::RandomOpponentIndex(), -1) << "nothing before it starts";
     h.runFrames(1);
-    EXPECT_EQ(Opponents::numOpponents, 40);
-    EXPECT_TRUE(h.logged("NUM OPPONENTS: 40"));
+    // Full: 25 in each group, as many as the skew tables reach.
+    EXPECT_EQ(Opponents::numOpponents, Opponents::SKEW_LIMIT);
+    EXPECT_TRUE(h.logged("NUM OPPONENTS: 125"));
 
     struct Case {
         int index;
@@ -52,25 +53,25 @@ TEST(OpponentCatalogue, TheBuiltInCatalogueNumbersItsFortyIdentitiesThroughTheGr
         const char* name;
     };
     const Case cases[] = {{0, "face_women_0", "Marit"},
-                          {7, "face_women_7", "Tamsin"},
-                          {8, "face_cats_0", "Biscuit"},
-                          {16, "face_dogs_0", "Rufus"},
-                          {24, "face_men_0", "Hollis"},
-                          {32, "face_presidents_0", "Pres. Aldwin"},
-                          {39, "face_presidents_7", "Pres. Marrick"}};
+                          {24, "face_women_24", "Nerys"},
+                          {25, "face_cats_0", "Biscuit"},
+                          {50, "face_dogs_0", "Rufus"},
+                          {75, "face_men_0", "Hollis"},
+                          {100, "face_presidents_0", "Pres. Aldwin"},
+                          {124, "face_presidents_24", "Pres. Stanmerrow"}};
     for (const Case& c : cases) {
         ASSERT_TRUE(OpponentCatalogue::ReturnSprite(c.index));
         EXPECT_EQ(OpponentCatalogue::ReturnSprite(c.index)->name, c.picture);
         EXPECT_EQ(OpponentCatalogue::ReturnName(c.index), c.name);
     }
-    for (int outside : {-1, 40, 200}) {
+    for (int outside : {-1, 125, 200}) {
         EXPECT_FALSE(OpponentCatalogue::ReturnSprite(outside));
         EXPECT_EQ(OpponentCatalogue::ReturnName(outside), "");
     }
     // Every name is different, so a seat's label tells the identities apart.
     std::set<std::string> names;
-    for (int i = 0; i < 40; ++i) names.insert(OpponentCatalogue::ReturnName(i));
-    EXPECT_EQ(names.size(), 40u);
+    for (int i = 0; i < 125; ++i) names.insert(OpponentCatalogue::ReturnName(i));
+    EXPECT_EQ(names.size(), 125u);
 }
 
 TEST(OpponentCatalogue, TheDrawFavoursWomenByASecondChance) {

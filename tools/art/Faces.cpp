@@ -1,12 +1,15 @@
-// Opponent portraits in five groups (women, cats, dogs, men, presidents), eight of each.
-// Every portrait is assembled from parameters: head shape, skin or fur, hair or ears, eyes,
-// clothes and accessories, chosen from per-group tables so that no two look alike. The
+// Opponent portraits in five groups (women, cats, dogs, men, presidents), FACES_PER_GROUP of
+// each. Every portrait is assembled from parameters: head shape, skin or fur, hair or ears,
+// eyes, clothes and accessories. The first eight of a group are chosen by hand from per-group
+// tables; the rest combine the same tables in other orders on a backdrop hue of their own
+// (spread round the colour wheel by the golden angle), so that no two look alike. The
 // presidents are invented statesmen in front of invented flags; none depicts a real person.
 #include "Manifest.h"
 #include "Palette.h"
 #include "Pictures.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace marrowby::art {
@@ -16,6 +19,48 @@ namespace {
 namespace pal = palette;
 constexpr double PI = std::numbers::pi;
 constexpr int FACE = 256;
+// The hand-made portraits of each group; later ones are combinations.
+constexpr int HAND_MADE = 8;
+
+// A soft colour of the given hue (degrees), saturation and value.
+Rgb hsv(double hue, double s, double v) {
+    hue = std::fmod(hue, 360.0);
+    if (hue < 0) hue += 360;
+    const double c = v * s;
+    const double x = c * (1 - std::fabs(std::fmod(hue / 60.0, 2.0) - 1));
+    const double m = v - c;
+    double r = 0, g = 0, b = 0;
+    if (hue < 60)
+        r = c, g = x;
+    else if (hue < 120)
+        r = x, g = c;
+    else if (hue < 180)
+        g = c, b = x;
+    else if (hue < 240)
+        g = x, b = c;
+    else if (hue < 300)
+        r = x, b = c;
+    else
+        r = c, b = x;
+    return {r + m, g + m, b + m};
+}
+
+// The backdrop of combined portrait i of a group: hues 7/25 of a turn apart (no two of a
+// group's portraits share one), alternating in saturation and lightness, each group starting
+// at its own hue.
+Rgb comboBackdrop(int group, int i) {
+    const double hue = 17.0 + group * 71.0 + i * 100.8;
+    return hsv(hue, i % 2 ? 0.42 : 0.30, i % 3 == 0 ? 0.86 : 0.94);
+}
+
+// A fur or coat colour a little lighter or darker, by the portrait's number.
+Rgb shade(Rgb c, int i) {
+    switch (i % 3) {
+    case 0: return lighter(c, 0.2);
+    case 1: return c;
+    default: return darker(c, 0.2);
+    }
+}
 
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_save(cr);
@@ -378,7 +423,7 @@ void glasses(cairo_t* cr, const Person& p) {
 const Rgb SKINS[] = {hex(0xF7D7C4), hex(0xEFC3A0), hex(0xD9A27A),
                      hex(0xB97C56), hex(0x8E5A3C), hex(0x6B4330)};
 
-Person woman(int i) {
+Person handMadeWoman(int i) {
     const Rgb hair[] = {hex(0x2A1C16), hex(0xE0B25C), hex(0x9A3E1E), hex(0x5A3522),
                         hex(0x1A1A1E), hex(0xC9C9CF), hex(0x6E3B2A), hex(0xD77AA6)};
     const Rgb clothes[] = {hex(0x2F6FC4), hex(0x2E8B57), hex(0xC8323F), hex(0x7A4AB0),
@@ -399,6 +444,22 @@ Person woman(int i) {
     p.glasses = i == 3 ? 1 : i == 5 ? 2 : 0;
     p.accessory = i % 3; // 0 earrings, 1 necklace, 2 flower
     p.feminine = true;
+    return p;
+}
+
+Person woman(int i) {
+    if (i < HAND_MADE) return handMadeWoman(i);
+    Person p = handMadeWoman((i * 3) % HAND_MADE);
+    const Person clothesFrom = handMadeWoman((i * 5 + 3 + 2 * (i / HAND_MADE)) % HAND_MADE);
+    p.background = comboBackdrop(0, i);
+    p.hair = handMadeWoman((i * 3 + 2 * (i / HAND_MADE)) % HAND_MADE).hair;
+    p.skin = SKINS[(i * 7 + i / 6) % 6];
+    p.clothes = clothesFrom.clothes;
+    p.hairStyle = (i * 5 + 2 + 3 * (i / HAND_MADE)) % 8;
+    p.faceWidth = 45 + (i % 4) * 2.5;
+    p.faceHeight = 55 + (i % 3) * 3;
+    p.glasses = i % 5 == 1 ? 1 : i % 7 == 4 ? 2 : 0;
+    p.accessory = (i / 2) % 3;
     return p;
 }
 
@@ -429,7 +490,7 @@ void womanAccessory(cairo_t* cr, const Person& p) {
 
 // --- men ---------------------------------------------------------------------------------------
 
-Person man(int i) {
+Person handMadeMan(int i) {
     const Rgb hair[] = {hex(0x3A2A1E), hex(0x6A6A70), hex(0xD8A848), hex(0x1A1A1E),
                         hex(0x8A4A24), hex(0x4A3424), hex(0x2A2A2E), hex(0xB87A3A)};
     const Rgb clothes[] = {hex(0x3A5A8A), hex(0x8A3A3A), hex(0x2E7A4E), hex(0xE0A93A),
@@ -452,6 +513,23 @@ Person man(int i) {
     p.glasses = glassesFor[i];
     p.accessory = i == 7 ? 1 : i == 2 ? 2 : 0; // 1 cap, 2 bow tie
     p.feminine = false;
+    return p;
+}
+
+Person man(int i) {
+    if (i < HAND_MADE) return handMadeMan(i);
+    const int styles[] = {8, 9, 12, 3, 11, 5, 1, 4};
+    Person p = handMadeMan((i * 5 + i / HAND_MADE) % HAND_MADE);
+    const Person clothesFrom = handMadeMan((i * 3 + 1 + 2 * (i / HAND_MADE)) % HAND_MADE);
+    p.background = comboBackdrop(3, i);
+    p.skin = SKINS[(i * 5 + i / 6) % 6];
+    p.clothes = clothesFrom.clothes;
+    p.hairStyle = styles[(i * 3 + 1 + 3 * (i / HAND_MADE)) % 8];
+    p.facialHair = (i * 3 + i / HAND_MADE) % 4;
+    p.glasses = i % 4 == 2 ? 2 : i % 6 == 5 ? 1 : 0;
+    p.faceWidth = 47 + (i % 3) * 3;
+    p.faceHeight = 57 + (i % 4) * 2.5;
+    p.accessory = i % 5 == 3 ? 1 : i % 5 == 1 ? 2 : 0;
     return p;
 }
 
@@ -497,6 +575,21 @@ const Flag FLAGS[] = {
     {hex(0x5A3A8A), hex(0xF2C94C), hex(0x2A8A8A), 2},
     {hex(0x1F6F4F), hex(0xC8323F), hex(0xF2C94C), 3},
 };
+
+// The flags of the combined presidents: three colours of a muted palette, none of them the
+// primary reds, blues and whites of real flags' usual pairings, in one of the four layouts.
+Flag flagOf(int i) {
+    if (i < HAND_MADE) return FLAGS[i];
+    const Rgb muted[] = {hex(0x1F8A8A), hex(0xE8B04A), hex(0x7A4A8A), hex(0x6AAA5A),
+                         hex(0xE88A6A), hex(0x3A5A7A), hex(0xC8A8D8), hex(0x8A6A3A),
+                         hex(0xA8D8C8), hex(0x5A2A4A), hex(0xD8C86A)};
+    const int n = static_cast<int>(std::size(muted));
+    const int a = (i * 3) % n, b = (i * 7 + 2) % n;
+    int c = (i * 5 + 4) % n;
+    if (c == a || c == b) c = (c + 1) % n;
+    if (c == a || c == b) c = (c + 1) % n;
+    return {muted[a], muted[b == a ? (b + 1) % n : b], muted[c], (i + i / 4) % 4};
+}
 
 void paintFlag(cairo_t* cr, const Flag& f) {
     cairo_save(cr);
@@ -560,7 +653,7 @@ void paintFlag(cairo_t* cr, const Flag& f) {
     cairo_restore(cr);
 }
 
-Person president(int i) {
+Person handMadePresident(int i) {
     const Rgb hair[] = {hex(0xE8E8EA), hex(0xA8A8AE), hex(0x6A6A70), hex(0xD8D8DC),
                         hex(0x8A8A92), hex(0xC8C0B0), hex(0x4A4A52), hex(0xB0B0B8)};
     const Rgb suits[] = {hex(0x1E2A44), hex(0x2A2A30), hex(0x2A3A5A), hex(0x3A3A44),
@@ -580,6 +673,23 @@ Person president(int i) {
     p.glasses = i == 2 ? 2 : i == 5 ? 1 : 0;
     p.accessory = i;
     p.feminine = feminine[i];
+    return p;
+}
+
+Person president(int i) {
+    if (i < HAND_MADE) return handMadePresident(i);
+    const int styles[] = {11, 9, 8, 12, 5, 1, 2, 10};
+    Person p = handMadePresident((i * 3 + 1 + i / HAND_MADE) % HAND_MADE);
+    p.feminine = i % 4 == 1;
+    p.skin = SKINS[(i * 5 + 2) % 6];
+    p.hair = handMadePresident((i * 5 + 2 * (i / HAND_MADE)) % HAND_MADE).hair;
+    p.clothes = handMadePresident((i * 7 + 3 + 3 * (i / HAND_MADE)) % HAND_MADE).clothes;
+    p.hairStyle = p.feminine ? (i % 2 ? 5 : 1) : styles[(i * 3) % 8];
+    p.facialHair = p.feminine ? 0 : (i * 2) % 3;
+    p.glasses = i % 3 == 0 ? 2 : i % 5 == 2 ? 1 : 0;
+    p.faceWidth = 49 + (i % 4) * 2.5;
+    p.faceHeight = 59 + (i % 3) * 2.5;
+    p.accessory = i;
     return p;
 }
 
@@ -636,7 +746,7 @@ void statesmanClothes(cairo_t* cr, const Person& p, const Flag& flag) {
 
 void paintPerson(cairo_t* cr, const Person& p, int group) {
     if (group == 4) {
-        paintFlag(cr, FLAGS[p.accessory]);
+        paintFlag(cr, flagOf(p.accessory));
     } else {
         backdrop(cr, p.background);
     }
@@ -645,7 +755,7 @@ void paintPerson(cairo_t* cr, const Person& p, int group) {
     cairo_clip(cr);
     hairBack(cr, p);
     body(cr, p);
-    if (group == 4) statesmanClothes(cr, p, FLAGS[p.accessory]);
+    if (group == 4) statesmanClothes(cr, p, flagOf(p.accessory));
     if (group == 3 && p.accessory == 2) manAccessory(cr, p);
     ears(cr, p);
     head(cr, p);
@@ -668,7 +778,7 @@ struct Cat {
     double earSize;
 };
 
-Cat cat(int i) {
+Cat handMadeCat(int i) {
     const Cat cats[] = {
         {hex(0x8FD1C9), hex(0xE8913A), hex(0xB8621E), hex(0x7AB83A), 1, 1, 1.0},  // ginger tabby
         {hex(0xF2C46B), hex(0x8A8E98), hex(0x5A5E68), hex(0xE8C23A), 1, 0, 0.9},  // grey tabby
@@ -680,6 +790,24 @@ Cat cat(int i) {
         {hex(0xF5D76E), hex(0xF8F6F2), hex(0xD8D4CC), hex(0xE0A03A), 0, 0, 1.1},  // white
     };
     return cats[i];
+}
+
+Cat cat(int i) {
+    if (i < HAND_MADE) return handMadeCat(i);
+    Cat c = handMadeCat((i * 3 + 2 * (i / HAND_MADE)) % HAND_MADE);
+    c.background = comboBackdrop(1, i);
+    // Coats of real cats: ginger, grey, black, cream, brown, silver, chocolate, blue-grey,
+    // cinnamon, fawn, smoke and white.
+    const Rgb coats[] = {hex(0xE8913A), hex(0x8A8E98), hex(0x2A2A30), hex(0xF2E4CC),
+                         hex(0x9A7454), hex(0xC8CCD4), hex(0x5E3A2A), hex(0x6A7484),
+                         hex(0xB8743A), hex(0xD8B894), hex(0x4A4A52), hex(0xF8F6F2)};
+    c.fur = shade(coats[(i * 5) % 12], i / 12);
+    c.patch = coats[(i * 7 + 3) % 12];
+    c.eyes = handMadeCat((i * 5 + 1) % HAND_MADE).eyes;
+    c.pattern = (i + i / HAND_MADE) % 5;
+    c.collar = (i / 2) % 3;
+    c.earSize = 0.85 + (i % 5) * 0.06;
+    return c;
 }
 
 void paintCat(cairo_t* cr, const Cat& c) {
@@ -839,7 +967,7 @@ struct Dog {
     Rgb eyes;
 };
 
-Dog dog(int i) {
+Dog handMadeDog(int i) {
     const Dog dogs[] = {
         {hex(0x9FC7E8), hex(0xE0AA5A), hex(0xC88A3A), hex(0xF2D09A), 0, false, false, true,
          hex(0x5A3A22)},
@@ -859,6 +987,25 @@ Dog dog(int i) {
          hex(0x6A4A2A)},
     };
     return dogs[i];
+}
+
+Dog dog(int i) {
+    if (i < HAND_MADE) return handMadeDog(i);
+    Dog d = handMadeDog((i * 3 + 2 * (i / HAND_MADE)) % HAND_MADE);
+    d.background = comboBackdrop(2, i);
+    // Coats of real dogs, and ears a shade darker.
+    const Rgb coats[] = {hex(0xE0AA5A), hex(0xF6F4F0), hex(0x8A909C), hex(0xE2C292),
+                         hex(0xF2DCC4), hex(0xE8943A), hex(0x2E2A2A), hex(0x8A5A2A),
+                         hex(0xC8A070), hex(0x5A4030), hex(0xB8B0A8), hex(0xD86A3A)};
+    d.fur = shade(coats[(i * 5) % 12], i / 12);
+    d.ears = darker(coats[(i * 7 + 3) % 12], 0.15);
+    d.muzzle = lighter(d.fur, 0.45);
+    d.earStyle = (i + i / HAND_MADE) % 4;
+    d.spots = i % 6 == 1;
+    d.darkMask = i % 9 == 4;
+    d.tongue = i % 2 == 0;
+    d.eyes = handMadeDog((i * 5 + 2) % HAND_MADE).eyes;
+    return d;
 }
 
 void paintDog(cairo_t* cr, const Dog& d) {

@@ -72,7 +72,7 @@
 //
 // FACES (256 x 256, round, transparent outside the circle)
 //   face_<group>_<n> for the groups below in this order, n = 0 .. FACES_PER_GROUP - 1:
-//   face_women_0 ... face_women_7, face_cats_0 ..., face_dogs_0 ..., face_men_0 ...,
+//   face_women_0 ... face_women_24, face_cats_0 ..., face_dogs_0 ..., face_men_0 ...,
 //   face_presidents_0 ... (invented statesmen; none depicts a real person).
 //   The profile picture chooser can offer the same faces.
 #pragma once
@@ -81,6 +81,6 @@ namespace marrowby::art {
 
 // The opponent groups in catalogue order, and how many faces each has.
 inline constexpr const char* FACE_GROUPS[] = {"women", "cats", "dogs", "men", "presidents"};
-inline constexpr int FACES_PER_GROUP = 8;
+inline constexpr int FACES_PER_GROUP = 25;
 
 } // namespace marrowby::art

@@ -14,6 +14,7 @@ std::span<const CliSubcommand> cliSubcommands() {
         all.push_back(genOddsSubcommand());
         all.push_back(trainCliSubcommand());
         all.push_back(strengthCliSubcommand());
+        all.push_back(personalitiesCliSubcommand());
         return all;
     }();
     return commands;

@@ -1,5 +1,5 @@
-// marrowby-cli train and strength: the commands live with the trainer; here their progress
-// lines are pushed to the terminal as they are written, since a run takes many minutes.
+// marrowby-cli train, strength and personalities: the commands live with the trainer; here their
+// progress lines are pushed to the terminal as they are written, since a run takes many minutes.
 #include "Train.h"
 
 #include "train/TrainCommands.h"
@@ -28,6 +28,12 @@ CliSubcommand trainCliSubcommand() {
 CliSubcommand strengthCliSubcommand() {
     CliSubcommand c = strengthSubcommand();
     c.run = &flushing<&strengthCommand>;
+    return c;
+}
+
+CliSubcommand personalitiesCliSubcommand() {
+    CliSubcommand c = personalitiesSubcommand();
+    c.run = &flushing<&personalitiesCommand>;
     return c;
 }
 

@@ -7,5 +7,6 @@ namespace marrowby {
 
 CliSubcommand trainCliSubcommand();
 CliSubcommand strengthCliSubcommand();
+CliSubcommand personalitiesCliSubcommand();
 
 } // namespace marrowby

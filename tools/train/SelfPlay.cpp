@@ -71,11 +71,14 @@ public:
     }
 
     void run(int hands, DuplicateTable::Tallies& tallies, int rotation,
-             const DuplicateTable::HandObserver& observer) {
+             const DuplicateTable::HandObserver& observer,
+             const DuplicateTable::HandEndObserver& handEnd) {
         for (int h = 0; h < hands; ++h) {
             if (!game_) seatFreshTable();
+            const std::array<int, Game::MAX_PLAYERS> before = view_.chips;
             playHand(tallies);
             if (observer) observer(rotation, h, *game_);
+            if (handEnd) handEnd({*game_, before, view_.chips, bySeat_});
             if (visitOver_) closeVisit(tallies);
         }
         if (game_) closeVisit(tallies);
@@ -97,13 +100,17 @@ private:
         int stage = 0;
         double raised = 0;
         double called = 0;
+        int stageBet = 0;
+        int handBet = 0;
     };
 
     void seatFreshTable() {
         view_.clearQueue();
-        const int buyIn = config_.buyInBigBlinds * Game::bigBlind;
-        view_.chips.fill(buyIn);
-        startChips_.fill(buyIn);
+        for (int s = 0; s < Game::MAX_PLAYERS; ++s) {
+            const int own = bySeat_[static_cast<size_t>(s)].buyInBigBlinds;
+            const int buyIn = (own > 0 ? own : config_.buyInBigBlinds) * Game::bigBlind;
+            view_.chips[static_cast<size_t>(s)] = startChips_[static_cast<size_t>(s)] = buyIn;
+        }
         game_.emplace(view_, deck_);
         game_->setSignalSource(this);
         game_->setDecisionRandom(decisions_);
@@ -113,11 +120,14 @@ private:
         // The board seats its identities from the table's generator once the controller has
         // drawn its dealer; bots take no identity, so they play unskewed.
         const std::array<int, 5> ids = drawIdentities(deck_, config_.catalogue);
-        for (int v = 0; v < Game::MAX_PLAYERS - 1; ++v)
-            game_->aiSkews[static_cast<size_t>(v)] =
-                bySeat_[static_cast<size_t>(v + 1)].committee
-                    ? skewNumberOf(ids[static_cast<size_t>(v)], config_.catalogue)
-                    : 0;
+        for (int v = 0; v < Game::MAX_PLAYERS - 1; ++v) {
+            const TablePlayer& p = bySeat_[static_cast<size_t>(v + 1)];
+            int skew = 0;
+            if (p.committee)
+                skew = p.skew >= 0 ? p.skew
+                                   : skewNumberOf(ids[static_cast<size_t>(v)], config_.catalogue);
+            game_->aiSkews[static_cast<size_t>(v)] = skew;
+        }
         visitOver_ = false;
     }
 
@@ -200,8 +210,13 @@ private:
 
     // A decision is read off the state it left behind when the next one starts.
     void watch(const Game& g, int seat) {
-        pending_ = {seat, g.determineActionsStage, g.amountRaised[static_cast<size_t>(seat)],
-                    g.amountCalled[static_cast<size_t>(seat)]};
+        const auto i = static_cast<size_t>(seat);
+        pending_ = {seat,
+                    g.determineActionsStage,
+                    g.amountRaised[i],
+                    g.amountCalled[i],
+                    g.investmentInStage[i],
+                    g.investmentInHand[i]};
         pendingTallies_ = true;
     }
 
@@ -213,6 +228,16 @@ private:
         const bool called = g.amountCalled[seat] > pending_.called;
         if (raised) ++t.betsRaises;
         if (called) ++t.calls;
+        if (decisions) {
+            using D = DuplicateTable::Decision;
+            const D::Kind kind = raised           ? D::Raise
+                                 : called         ? D::Call
+                                 : g.folded[seat] ? D::Fold
+                                                  : D::Check;
+            // The stage may have ended since: its bet is what it was plus what went in.
+            decisions({pending_.seat, pending_.stage, kind,
+                       pending_.stageBet + g.investmentInHand[seat] - pending_.handBet});
+        }
         if (pending_.stage == Game::PRE_FLOP) {
             if (raised || called) vpip_[seat] = true;
             if (raised) pfr_[seat] = true;
@@ -222,6 +247,7 @@ private:
 
 public:
     DuplicateTable::Tallies* tallies_ = nullptr;
+    DuplicateTable::DecisionObserver decisions;
 
 private:
     const DealSetConfig& config_;
@@ -257,7 +283,8 @@ DuplicateTable::play(int64_t seed, const std::array<TablePlayer, Game::MAX_PLAYE
             bySeat[static_cast<size_t>(seatOf(k, r))] = players[static_cast<size_t>(k)];
         RotationRunner runner(config_, seed, r, bySeat, odds);
         runner.tallies_ = &tallies;
-        runner.run(config_.hands, tallies, r, observer_);
+        runner.decisions = decisionObserver_;
+        runner.run(config_.hands, tallies, r, observer_, handEndObserver_);
         handsPlayed_ += config_.hands;
     }
     return tallies;

@@ -29,11 +29,15 @@
 namespace marrowby {
 
 // Who sits in one seat: a built-in player, or a network committee with a seated identity.
-// group names the side whose results and statistics the seat adds to.
+// group names the side whose results and statistics the seat adds to. A committee plays with
+// the skew of the identity the board draws for its seat, or with `skew` when that is 0 or
+// more; a player sits down with `buyInBigBlinds` big blinds, or the table's buy-in when 0.
 struct TablePlayer {
     BotPlayer* bot = nullptr;
     const PopulationNN* committee = nullptr;
     int group = 0;
+    int skew = -1;
+    int buyInBigBlinds = 0;
 };
 
 // What a side did, summed over its seats: chips won, hands dealt to it, and the counts behind
@@ -54,11 +58,11 @@ struct GroupTally {
 };
 
 // The catalogue the board draws identities from: its size and how many of them are women
-// (drawn first, as the board's draw favours them). The shipped art has 40 faces, 8 of them
+// (drawn first, as the board's draw favours them). The shipped art has 125 faces, 25 of them
 // women.
 struct IdentityCatalogue {
-    int size = 40;
-    int women = 8;
+    int size = 125;
+    int women = 25;
 };
 
 // The board's draw of one identity, from the table's generator: an index, kept when it is a
@@ -78,10 +82,27 @@ struct DealSetConfig {
 
 class DuplicateTable {
 public:
-    static constexpr int NUM_GROUPS = 4;
+    static constexpr int NUM_GROUPS = 8;
     using Tallies = std::array<GroupTally, NUM_GROUPS>;
     // After every hand: the rotation, the hand's index in the rotation, the table.
     using HandObserver = std::function<void(int rotation, int hand, const Game& game)>;
+    // One seat's decision as the table took it: what it came to and the seat's bet in the
+    // stage after it.
+    struct Decision {
+        enum Kind { Fold, Check, Call, Raise };
+        int seat = 0;
+        int stage = 0;
+        Kind kind = Check;
+        int stageBet = 0;
+    };
+    using DecisionObserver = std::function<void(const Decision&)>;
+    // A finished hand: the stacks before and after it and who sat where.
+    struct HandEnd {
+        const Game& game;
+        std::array<int, Game::MAX_PLAYERS> before, after;
+        const std::array<TablePlayer, Game::MAX_PLAYERS>& bySeat;
+    };
+    using HandEndObserver = std::function<void(const HandEnd&)>;
 
     explicit DuplicateTable(const DealSetConfig& config) : config_(config) {}
 
@@ -91,6 +112,8 @@ public:
     Tallies play(int64_t seed, const std::array<TablePlayer, Game::MAX_PLAYERS>& players);
 
     void setObserver(HandObserver observer) { observer_ = std::move(observer); }
+    void setDecisionObserver(DecisionObserver o) { decisionObserver_ = std::move(o); }
+    void setHandEndObserver(HandEndObserver o) { handEndObserver_ = std::move(o); }
     // The seat of slot k in rotation r.
     static int seatOf(int slot, int rotation) {
         return 1 + (slot - 1 + rotation) % DealSetConfig::ROTATIONS;
@@ -101,6 +124,8 @@ public:
 private:
     DealSetConfig config_;
     HandObserver observer_;
+    DecisionObserver decisionObserver_;
+    HandEndObserver handEndObserver_;
     int64_t handsPlayed_ = 0;
 };
 

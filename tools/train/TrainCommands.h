@@ -2,8 +2,13 @@
 //
 //   train [--seed S] [--generations G] [--population P] [--hidden H] [--survivors K]
 //         [--deals D] [--hands N] [--hall N] [--threads T] [--max-minutes M]
-//         [--out FILE] [--checkpoint FILE] [--resume] [--field mixed|equity] [--assets DIR]
+//         [--out FILE] [--checkpoint FILE] [--resume] [--init FILE] [--field full|mixed|equity]
+//         [--quantile Q] [--penalty W] [--assets DIR]
 //   strength [--hands N] [--seed S] [--population FILE] [--threads T] [--assets DIR]
+//            [--baseline NAME[,NAME...]] [--game-table] [--bot-cmd COMMAND] [--bot-timeout MS]
+//            [--bot-startup MS]
+//   personalities [--hands N] [--seed S] [--against BASELINE] [--population FILE]
+//                 [--threads T] [--assets DIR]
 //
 // Bad arguments give one line on the error stream and exit status 2.
 #pragma once
@@ -14,8 +19,10 @@ namespace marrowby {
 
 int trainCommand(CliArgs args, CliIo& io);
 int strengthCommand(CliArgs args, CliIo& io);
+int personalitiesCommand(CliArgs args, CliIo& io);
 
 CliSubcommand trainSubcommand();
 CliSubcommand strengthSubcommand();
+CliSubcommand personalitiesSubcommand();
 
 } // namespace marrowby

@@ -67,6 +67,50 @@ std::optional<std::vector<NN>> readMembers(Message& m, std::string* error) {
 
 } // namespace
 
+const std::vector<FieldType> FIELD = {
+    {"random", false, Baseline::Random, 100},
+    {"calling-station", false, Baseline::CallingStation, 100},
+    {"maniac", false, Baseline::Maniac, 100},
+    {"equity", false, Baseline::Equity, 25},
+    {"shove-10", false, Baseline::Shove10, 50},
+    {"shove-20", false, Baseline::Shove20, 50},
+    {"shove-33", false, Baseline::Shove33, 50},
+    {"shove-50", false, Baseline::Shove50, 50},
+    {"short-shove", false, Baseline::ShortShove, 50},
+    {"tag", false, Baseline::TightAggressive, 25},
+    {"lag", false, Baseline::LooseAggressive, 25},
+    {"self", true, Baseline::Equity, 25},
+};
+
+double rangeViolation(const GroupTally& stats, const HumanRanges& r) {
+    if (stats.hands <= 0) return 0;
+    auto outside = [](double x, double low, double high) {
+        if (x < low) return (low - x) / (high - low);
+        if (x > high) return (x - high) / (high - low);
+        return 0.0;
+    };
+    // Bets and raises with no call at all are as aggressive as it gets, not an AF of 0.
+    const double af = stats.calls > 0        ? stats.aggression()
+                      : stats.betsRaises > 0 ? 2 * r.afHigh
+                                             : 0.0;
+    return outside(stats.vpip(), r.vpipLow, r.vpipHigh) +
+           outside(stats.pfr(), r.pfrLow, r.pfrHigh) + outside(af, r.afLow, r.afHigh);
+}
+
+double robustScore(const std::vector<double>& bbPer100, const std::vector<double>& scales,
+                   double quantile, double penalty) {
+    std::vector<double> normalised;
+    for (size_t t = 0; t < bbPer100.size() && t < scales.size(); ++t)
+        normalised.push_back(bbPer100[t] / std::max(scales[t], 1e-9));
+    if (normalised.empty()) return -penalty;
+    std::sort(normalised.begin(), normalised.end());
+    const double at = std::clamp(quantile, 0.0, 1.0) * static_cast<double>(normalised.size() - 1);
+    const auto low = static_cast<size_t>(at);
+    const size_t high = std::min(low + 1, normalised.size() - 1);
+    const double frac = at - static_cast<double>(low);
+    return normalised[low] + frac * (normalised[high] - normalised[low]) - penalty;
+}
+
 int64_t Trainer::generationSeed(const TrainerConfig& config, int generation) {
     return CryptoUtil::hash64(mixSeed(config.seed, 1000003, generation));
 }
@@ -81,10 +125,119 @@ TrainerState Trainer::start(const TrainerConfig& config) {
     return state;
 }
 
+std::vector<MemberScore> Trainer::evaluateFull(const TrainerState& state,
+                                               const std::vector<const PopulationNN*>& members,
+                                               int64_t generationSeed, int64_t* hands) {
+    const TrainerConfig& c = state.config;
+    const PopulationNN self = best(state);
+    const int sets = std::max(c.dealSets, 1);
+    const int types = static_cast<int>(FIELD.size());
+    constexpr int kSkews = static_cast<int>(std::size(PERSONALITY_SKEWS));
+    constexpr int kFirstMemberGroup = 2;
+    const int units = static_cast<int>(members.size()) * sets;
+    std::vector<DuplicateTable::Tallies> results(static_cast<size_t>(units));
+    std::vector<int64_t> played(static_cast<size_t>(units));
+    DealSetConfig table;
+    table.hands = std::max(c.handsPerRotation, 1);
+    auto skewOf = [&](int d, int k) { return (3 * d + k) % kSkews; };
+
+    parallelFor(units, c.threads, [&](int u) {
+        const int m = u / sets;
+        const int d = u % sets;
+        const FieldType& type = FIELD[static_cast<size_t>(d % types)];
+        const int64_t seed = dealSeed(generationSeed, d);
+        const int buyIn = type.self ? 0 : baselineBuyInBigBlinds(type.baseline);
+        auto hero = makeBaseline(type.baseline, CryptoUtil::hash64(seed ^ 1));
+        auto other = makeBaseline(type.baseline, CryptoUtil::hash64(seed ^ 2));
+        auto third = makeBaseline(type.baseline, CryptoUtil::hash64(seed ^ 3));
+        std::array<TablePlayer, Game::MAX_PLAYERS> players{};
+        players[0] = {hero.get(), nullptr, 1, -1, buyIn};
+        for (int k = 0; k < 3; ++k)
+            players[static_cast<size_t>(1 + k)] = {nullptr, members[static_cast<size_t>(m)],
+                                                   kFirstMemberGroup + k,
+                                                   PERSONALITY_SKEWS[skewOf(d, k)], 0};
+        if (type.self) {
+            players[4] = players[5] = {nullptr, &self, 1, -1, 0};
+        } else {
+            players[4] = {other.get(), nullptr, 1, -1, buyIn};
+            players[5] = {third.get(), nullptr, 1, -1, buyIn};
+        }
+        DuplicateTable t(table);
+        results[static_cast<size_t>(u)] = t.play(seed, players);
+        played[static_cast<size_t>(u)] = t.handsPlayed();
+    });
+
+    std::vector<double> scales;
+    std::vector<int> present;
+    for (int t = 0; t < std::min(types, sets); ++t) {
+        present.push_back(t);
+        scales.push_back(FIELD[static_cast<size_t>(t)].scale);
+    }
+    std::vector<MemberScore> scores(members.size());
+    for (size_t m = 0; m < members.size(); ++m) {
+        MemberScore& score = scores[m];
+        std::vector<GroupTally> byType(static_cast<size_t>(types));
+        score.skews.assign(kSkews, GroupTally{});
+        for (int d = 0; d < sets; ++d) {
+            const DuplicateTable::Tallies& r = results[m * static_cast<size_t>(sets) + d];
+            for (int k = 0; k < 3; ++k) {
+                const GroupTally& g = r[static_cast<size_t>(kFirstMemberGroup + k)];
+                byType[static_cast<size_t>(d % types)] += g;
+                score.skews[static_cast<size_t>(skewOf(d, k))] += g;
+            }
+        }
+        for (int t : present) {
+            const GroupTally& g = byType[static_cast<size_t>(t)];
+            score.bbPer100.push_back(g.hands > 0 ? 100.0 * g.chips / g.hands / Game::bigBlind
+                                                 : 0.0);
+        }
+        double violations = 0;
+        for (const GroupTally& g : score.skews) violations += rangeViolation(g);
+        score.penalty = c.penaltyWeight * violations;
+        score.score = robustScore(score.bbPer100, scales, c.quantile, score.penalty);
+        double worst = 0;
+        for (size_t i = 0; i < score.bbPer100.size(); ++i) {
+            const double n = score.bbPer100[i] / scales[i];
+            if (i == 0 || n < worst) {
+                worst = n;
+                score.worstType = present[i];
+            }
+        }
+    }
+    if (hands) *hands = std::accumulate(played.begin(), played.end(), int64_t{0});
+    return scores;
+}
+
+TrainerState Trainer::start(const TrainerConfig& config, const std::vector<NN>& from) {
+    const bool fits = !from.empty() && std::all_of(from.begin(), from.end(), [&](const NN& nn) {
+        return nn.numInputs == Evolution::NUM_INPUTS && nn.numOutputs == Evolution::NUM_OUTPUTS &&
+               nn.numHidden == config.numHidden;
+    });
+    if (!fits) return start(config);
+    TrainerState state;
+    state.config = config;
+    CryptoUtil random;
+    random.setSeed(CryptoUtil::hash64(config.seed ^ 0x57a28));
+    for (int i = 0; i < config.populationSize; ++i) {
+        const auto k = static_cast<size_t>(i) % from.size();
+        NN member = i < static_cast<int>(from.size()) ? from[k]
+                                                      : Evolution::child(from[k], nullptr, random);
+        member.timesReproduced = 0;
+        state.population.push_back(std::move(member));
+    }
+    return state;
+}
+
 std::vector<double> Trainer::evaluate(const TrainerState& state,
                                       const std::vector<const PopulationNN*>& members,
                                       int64_t generationSeed, int64_t* hands) {
     const TrainerConfig& c = state.config;
+    if (c.field == TrainerConfig::FULL) {
+        std::vector<double> fitness;
+        for (const MemberScore& s : evaluateFull(state, members, generationSeed, hands))
+            fitness.push_back(s.score);
+        return fitness;
+    }
     std::vector<PopulationNN> champions;
     for (const NN& nn : state.hallOfFame) champions.push_back(single(nn));
 
@@ -143,7 +296,14 @@ GenerationReport Trainer::step(TrainerState& state) {
     for (const PopulationNN& p : singles) members.push_back(&p);
 
     GenerationReport report;
-    const std::vector<double> scored = evaluate(state, members, seed, &report.hands);
+    std::vector<MemberScore> parts;
+    std::vector<double> scored;
+    if (c.field == TrainerConfig::FULL) {
+        parts = evaluateFull(state, members, seed, &report.hands);
+        for (const MemberScore& s : parts) scored.push_back(s.score);
+    } else {
+        scored = evaluate(state, members, seed, &report.hands);
+    }
     std::vector<double> fitness(scored.begin(), scored.end() - 1);
     report.committee = scored.back();
 
@@ -155,6 +315,13 @@ GenerationReport Trainer::step(TrainerState& state) {
     report.best = fitness[static_cast<size_t>(ranking.front())];
     report.median = fitness[static_cast<size_t>(ranking[ranking.size() / 2])];
     report.bestRadiation = state.population[static_cast<size_t>(ranking.front())].radiation;
+    if (!parts.empty()) {
+        const MemberScore& top = parts[static_cast<size_t>(ranking.front())];
+        report.worstType = FIELD[static_cast<size_t>(top.worstType)].name;
+        for (size_t i = 0; i < top.bbPer100.size(); ++i)
+            if (static_cast<int>(i) == top.worstType) report.worstBbPer100 = top.bbPer100[i];
+        report.bestPenalty = top.penalty;
+    }
 
     state.hallOfFame.push_back(state.population[static_cast<size_t>(ranking.front())]);
     if (static_cast<int>(state.hallOfFame.size()) > std::max(c.hallOfFame, 1))
@@ -176,12 +343,14 @@ PopulationNN Trainer::best(const TrainerState& state) {
 std::vector<uint8_t> Trainer::saveCheckpoint(const TrainerState& s) {
     Message m;
     for (char ch : std::string_view("MBTC")) m.writeByte(ch);
-    m.write4Bytes(2);
+    m.write4Bytes(3);
     const TrainerConfig& c = s.config;
     m.write8Bytes(c.seed);
     for (int v : {c.populationSize, c.numHidden, c.survivors, c.generations, c.dealSets,
                   c.handsPerRotation, c.hallOfFame, c.field})
         m.write4Bytes(v);
+    writeDouble(m, c.quantile);
+    writeDouble(m, c.penaltyWeight);
     m.write4Bytes(s.generation);
     writeMembers(m, s.population);
     writeMembers(m, s.hallOfFame);
@@ -202,7 +371,7 @@ std::optional<TrainerState> Trainer::loadCheckpoint(std::span<const uint8_t> byt
         for (int i = 0; i < 4; ++i) magic += static_cast<char>(m.readByte());
         if (magic != "MBTC") return fail("not a training checkpoint");
         const int version = m.read4Bytes();
-        if (version != 1 && version != 2)
+        if (version < 1 || version > 3)
             return fail("unknown checkpoint version " + std::to_string(version));
         TrainerState s;
         TrainerConfig& c = s.config;
@@ -211,8 +380,15 @@ std::optional<TrainerState> Trainer::loadCheckpoint(std::span<const uint8_t> byt
                        &c.handsPerRotation, &c.hallOfFame})
             *v = m.read4Bytes();
         c.field = version >= 2 ? m.read4Bytes() : TrainerConfig::MIXED;
-        if (c.field != TrainerConfig::MIXED && c.field != TrainerConfig::EQUITY)
+        if (c.field != TrainerConfig::MIXED && c.field != TrainerConfig::EQUITY &&
+            c.field != TrainerConfig::FULL)
             return fail("unknown field " + std::to_string(c.field));
+        if (version >= 3) {
+            c.quantile = std::bit_cast<double>(m.read8Bytes());
+            c.penaltyWeight = std::bit_cast<double>(m.read8Bytes());
+            if (!(c.quantile >= 0 && c.quantile <= 1) || !(c.penaltyWeight >= 0))
+                return fail("bad quantile or penalty weight");
+        }
         s.generation = m.read4Bytes();
         std::string why;
         auto population = readMembers(m, &why);

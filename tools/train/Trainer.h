@@ -2,16 +2,24 @@
 // six-seat duplicate tables (SelfPlay) through the opponents' real decision path, against a
 // field of the baseline bots and the best members of earlier generations.
 //
-// Each member is scored on the same deal sets as every other member of its generation: the
-// member sits in three opponent seats, a baseline in the hero seat, another baseline and an
-// earlier champion (or a third baseline) in the remaining two; the fitness is its big blinds
-// won per 100 hands. All cores play the deal sets; the results are gathered by index, so a run
-// depends on its seed and settings only. After every generation the checkpoint and the best
-// ten are written, so a run can be stopped and resumed to the same result.
+// Each member is scored on the same deal sets as every other member of its generation. In the
+// full field (the default) each deal set meets one opponent type: the type in the hero seat
+// and two opponent seats, the member in the other three, each of those with a skew of its own
+// from PERSONALITY_SKEWS; a member's score is the low quantile of its per-type big blinds per
+// 100 hands, each over the type's scale, less a penalty for every measured personality whose
+// VPIP, PFR or aggression leaves the human ranges. So beating weak bots by ever more cannot
+// hide a loss to a shover, and a style no person plays cannot win. (The earlier fields: a
+// baseline in the hero seat, another baseline and an earlier champion or a third baseline in
+// the remaining two, and the fitness the chips won over all tables.) All cores play the deal
+// sets; the results are gathered by index, so a run depends on its seed and settings only.
+// After every generation the checkpoint and the best ten are written, so a run can be stopped
+// and resumed to the same result.
 #pragma once
 
 #include "engine/NN.h"
 #include "engine/PopulationNN.h"
+#include "train/Baselines.h"
+#include "train/SelfPlay.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,10 +39,17 @@ struct TrainerConfig {
     int dealSets = 24;    // per member per generation
     int handsPerRotation = 20;
     int hallOfFame = 6; // earlier champions kept for the field
-    // The baselines at the table: every kind in turn (the equity bot most often), or only the
-    // equity bot, the one a polished committee still has to beat by a margin.
-    enum Field { MIXED = 0, EQUITY = 1 };
-    int field = MIXED;
+    // The field and the objective. FULL: every opponent type of FIELD in turn, one type per
+    // deal set, scored by robustScore (the low quantile of the per-type results with the
+    // personalities' statistics as a constraint). MIXED and EQUITY (the earlier runs): every
+    // baseline in turn (the equity bot most often), or only the equity bot, scored by the
+    // chips won over all tables.
+    enum Field { MIXED = 0, EQUITY = 1, FULL = 2 };
+    int field = FULL;
+    // FULL only: which quantile of the normalised per-type scores counts (0: the worst), and
+    // how much a personality outside the human ranges costs.
+    double quantile = 0.0;
+    double penaltyWeight = 3.0;
     int threads = 0; // 0: every core
 
     bool operator==(const TrainerConfig&) const = default;
@@ -49,9 +64,54 @@ struct TrainerState {
     std::vector<double> bestFitness; // bb/100 of each completed generation's best
 };
 
+// One opponent type of the full field: built-in baselines, or copies of the committee being
+// trained (the survivors of the last selection) beside an equity bot in the hero seat.
+// scale is about the spread of results against the type in bb/100, so that one unit of a
+// normalised score is as hard to gain against each.
+struct FieldType {
+    std::string_view name;
+    bool self = false;
+    Baseline baseline = Baseline::Equity;
+    double scale = 100;
+};
+extern const std::vector<FieldType> FIELD;
+
+// The statistics a personality is held to: VPIP and PFR in percent, the aggression factor.
+struct HumanRanges {
+    double vpipLow = 15, vpipHigh = 45;
+    double pfrLow = 8, pfrHigh = 30;
+    double afLow = 1, afHigh = 4;
+};
+// The skews a member is measured with for the constraint: the corners of the skew range
+// (tight and passive, tight and aggressive, loose and passive, loose and aggressive) and the
+// middle. The member's three seats take three of them in turn over the deal sets.
+inline constexpr int PERSONALITY_SKEWS[] = {5, 20, 62, 105, 124};
+
+// How far statistics lie outside the ranges, each distance in units of its range's width
+// (0 inside); no hands counts as inside.
+double rangeViolation(const GroupTally& stats, const HumanRanges& ranges = {});
+
+// A member's results in the full field.
+struct MemberScore {
+    std::vector<double> bbPer100;  // per FIELD type
+    std::vector<GroupTally> skews; // per PERSONALITY_SKEWS entry
+    double penalty = 0;            // penaltyWeight x the summed violations
+    double score = 0;              // robust, minus the penalty
+    int worstType = 0;             // the type with the lowest normalised score
+};
+
+// The robust combination: normalised scores bbPer100[t] / scale[t], the value at `quantile`
+// of them (0 the lowest, 1 the highest, linear between neighbours), minus penalty. A member
+// that farms a weak type cannot make up with it for a type it loses to.
+double robustScore(const std::vector<double>& bbPer100, const std::vector<double>& scales,
+                   double quantile, double penalty);
+
 struct GenerationReport {
     int generation = 0;                         // 1-based, as completed
-    double best = 0, median = 0, committee = 0; // bb/100
+    double best = 0, median = 0, committee = 0; // bb/100, or scores in the full field
+    // The full field: the best member's weakest type, its bb/100 there and its penalty.
+    std::string worstType;
+    double worstBbPer100 = 0, bestPenalty = 0;
     double bestRadiation = 0;
     int64_t hands = 0;
     double seconds = 0;
@@ -63,6 +123,10 @@ public:
 
     // A fresh run: the first generation drawn from the seed.
     static TrainerState start(const TrainerConfig& config);
+    // A run that starts from given networks (an earlier population, to refine it): the first
+    // members are copies of them (their survival counts cleared), the rest children of them
+    // drawn from the seed. Empty, or networks of another shape than the config's: start().
+    static TrainerState start(const TrainerConfig& config, const std::vector<NN>& from);
 
     // Plays and selects one generation; state.generation grows by one.
     static GenerationReport step(TrainerState& state);
@@ -76,8 +140,13 @@ public:
     static std::vector<double> evaluate(const TrainerState& state,
                                         const std::vector<const PopulationNN*>& members,
                                         int64_t generationSeed, int64_t* hands = nullptr);
+    // The full field's scores with their parts (the fitness above is their `score`).
+    static std::vector<MemberScore> evaluateFull(const TrainerState& state,
+                                                 const std::vector<const PopulationNN*>& members,
+                                                 int64_t generationSeed, int64_t* hands = nullptr);
 
-    // The checkpoint format: "MBTC", version (2; version 1 had no field), the settings, the
+    // The checkpoint format: "MBTC", version (3; version 2 had no quantile and penalty weight,
+    // version 1 no field either), the settings, the
     // generation count, the population and the hall of fame in the population format, and the
     // fitness history.
     static std::vector<uint8_t> saveCheckpoint(const TrainerState& state);

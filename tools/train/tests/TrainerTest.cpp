@@ -4,6 +4,7 @@
 #include "engine/BotPlayers.h"
 #include "engine/HandRanking.h"
 #include "engine/HandRunner.h"
+#include "engine/Opponents.h"
 #include "engine/PopulationNN.h"
 #include "engine/Statistics.h"
 #include "foundation/Message.h"
@@ -81,6 +82,9 @@ TEST(TrainCommands, BadArgumentsGiveOneLineAndStatusTwo) {
         {&trainCommand, {"--population", "4", "--survivors", "4"}},
         {&trainCommand, {"--deals", "3", "--deals", "4"}},
         {&trainCommand, {"--field", "tight"}},
+        {&trainCommand, {"--quantile", "1.5"}},
+        {&trainCommand, {"--penalty", "-1"}},
+        {&trainCommand, {"--quantile", "0.1x"}},
         {&trainCommand, {"--resume", "--checkpoint", "/nonexistent/dir/train.checkpoint"}},
         {&strengthCommand, {"--hands", "0"}},
         {&strengthCommand, {"--hands", "12x"}},
@@ -150,12 +154,38 @@ TEST(TrainCommands, ARefusedPopulationFileIsOneErrorLineWithNoLogLineBeforeIt) {
 
 TEST_F(Training, SameSeedSameRunWhateverTheThreads) {
     TrainerState one = Trainer::start(tiny(1));
+    TrainerState two = Trainer::start(tiny(2));
     TrainerState many = Trainer::start(tiny(4));
     for (int g = 0; g < 2; ++g) {
         Trainer::step(one);
+        Trainer::step(two);
         Trainer::step(many);
     }
+    EXPECT_EQ(Trainer::saveCheckpoint(one), Trainer::saveCheckpoint(two));
     EXPECT_EQ(Trainer::saveCheckpoint(one), Trainer::saveCheckpoint(many));
+
+    // The full field over every type of opponent, scored per type, is as repeatable.
+    TrainerConfig wide = tiny(1);
+    wide.dealSets = static_cast<int>(FIELD.size());
+    TrainerState a = Trainer::start(wide);
+    wide.threads = 2;
+    TrainerState b = Trainer::start(wide);
+    std::vector<PopulationNN> singles;
+    for (const NN& nn : a.population) {
+        CryptoUtil unused;
+        singles.emplace_back(0, nn.numInputs, nn.numHidden, nn.numOutputs, unused);
+        singles.back().members = {nn};
+    }
+    const std::vector<const PopulationNN*> members{&singles[0], &singles[1]};
+    const auto sa = Trainer::evaluateFull(a, members, 5);
+    const auto sb = Trainer::evaluateFull(b, members, 5);
+    ASSERT_EQ(sa.size(), 2u);
+    for (size_t m = 0; m < sa.size(); ++m) {
+        EXPECT_EQ(sa[m].bbPer100, sb[m].bbPer100);
+        EXPECT_EQ(sa[m].score, sb[m].score);
+        EXPECT_EQ(sa[m].bbPer100.size(), FIELD.size());
+        for (const GroupTally& g : sa[m].skews) EXPECT_GT(g.hands, 0);
+    }
 
     TrainerConfig other = tiny(1);
     other.seed = 12;
@@ -348,4 +378,99 @@ TEST(Evolution, ChildrenKeepTheStoredFormat) {
         EXPECT_EQ(loaded->members[i].radiation, next[i].radiation);
         EXPECT_EQ(loaded->members[i].timesReproduced, next[i].timesReproduced);
     }
+}
+
+TEST(Objective, FarmingAWeakTypeCannotMakeUpForLosingToAnother) {
+    // Types: two weak bots (scale 100), two regulars (25) and a shover (50).
+    const std::vector<double> scales{100, 100, 25, 25, 50};
+    const std::vector<double> farmer{900, 900, 5, 5, -40}; // crushes the weak, loses to the shover
+    const std::vector<double> allRounder{60, 60, 2, 2, 5}; // beats every type, modestly
+    const std::vector<double> loserOfAll{-10, -10, -10, -10, -10};
+    // The worst, or a quantile low enough to fall between the worst and the next.
+    for (double quantile : {0.0, 0.1}) {
+        const double f = robustScore(farmer, scales, quantile, 0);
+        const double a = robustScore(allRounder, scales, quantile, 0);
+        EXPECT_LT(f, a) << quantile;
+        EXPECT_GT(a, robustScore(loserOfAll, scales, quantile, 0)) << quantile;
+        // A penalty for an unlikely personality can sink the all-rounder below the farmer.
+        EXPECT_LT(robustScore(allRounder, scales, quantile, 1.0), f) << quantile;
+    }
+    // Summed chips would have ranked them the other way round.
+    double farmed = 0, rounded = 0;
+    for (size_t t = 0; t < scales.size(); ++t) {
+        farmed += farmer[t];
+        rounded += allRounder[t];
+    }
+    EXPECT_GT(farmed, rounded);
+
+    // The quantile runs between the lowest and the highest normalised score; a penalty is
+    // taken off whatever it picks.
+    struct Case {
+        std::vector<double> bb;
+        double quantile, penalty, expected;
+    } cases[] = {
+        {{100, -25}, 0.0, 0.0, -0.5}, {{100, -25}, 1.0, 0.0, 1.0}, {{100, -25}, 0.5, 0.0, 0.25},
+        {{100, -25}, 0.0, 0.3, -0.8}, {{}, 0.0, 0.2, -0.2},
+    };
+    const std::vector<double> twoScales{100, 50};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(robustScore(c.bb, twoScales, c.quantile, c.penalty), c.expected);
+}
+
+TEST(Objective, StatisticsOutsideTheHumanRangesCostInUnitsOfTheirWidth) {
+    auto stats = [](int hands, int vpip, int pfr, int bets, int calls) {
+        GroupTally t;
+        t.hands = hands;
+        t.vpipHands = vpip;
+        t.pfrHands = pfr;
+        t.betsRaises = bets;
+        t.calls = calls;
+        return t;
+    };
+    struct Case {
+        GroupTally t;
+        double expected;
+    } cases[] = {
+        {stats(100, 25, 15, 20, 10), 0.0},                        // a regular: inside everything
+        {stats(100, 60, 15, 20, 10), 15.0 / 30},                  // too loose
+        {stats(100, 25, 2, 20, 10), 6.0 / 22},                    // too passive before the flop
+        {stats(100, 25, 15, 5, 10), 0.5 / 3},                     // AF 0.5
+        {stats(100, 25, 15, 9, 0), (8.0 - 4) / 3},                // raises, never calls
+        {stats(100, 0, 0, 0, 0), 15.0 / 30 + 8.0 / 22 + 1.0 / 3}, // folds everything
+        {stats(0, 0, 0, 0, 0), 0.0},                              // nothing measured
+    };
+    for (const auto& c : cases) EXPECT_NEAR(rangeViolation(c.t), c.expected, 1e-12);
+}
+
+TEST_F(Training, EachSkewPlaysItsOwnPersonalityAndTheCatalogueIsCounted) {
+    // A committee that always wants out by a little (s0 = -0.12) and never bets (s1 = -1): a
+    // skew's first adjustment of 0.15 or more turns it into a caller, its boost now and then.
+    CryptoUtil unused;
+    unused.setSeed(1);
+    PopulationNN folder(1, 10, 1, 2, unused);
+    NN& nn = folder.members[0];
+    nn.wHO(1, 0) = -0.12;
+    nn.wHO(1, 1) = -1.0;
+    nn.timesReproduced = 1;
+    StrengthConfig c;
+    c.hands = 20;
+    c.handsPerRotation = 4;
+    c.threads = 2;
+    const std::vector<PersonalityLine> lines =
+        measurePersonalities(folder, c, Baseline::TightAggressive);
+    ASSERT_EQ(lines.size(), size_t{Opponents::SKEW_LIMIT});
+    auto at = [&](int skew) { return lines[static_cast<size_t>(skew)].stats; };
+    EXPECT_EQ(at(0).vpip(), 0.0);              // folds whatever is bet
+    EXPECT_EQ(at(2 * 25 + 4 * 5).vpip(), 0.0); // 0.10 is not enough
+    EXPECT_GT(at(3 * 25).vpip(), 50.0);        // 0.15 calls every bet
+    EXPECT_GT(at(4).vpip(), 0.0);              // the 16% boost now and then
+    EXPECT_LT(at(4).vpip(), at(3 * 25).vpip());
+    for (const PersonalityLine& line : lines) {
+        EXPECT_EQ(line.stats.pfr(), 0.0) << line.skew; // s1 stays negative with any skew
+        EXPECT_GT(line.stats.hands, 0);
+    }
+    int identities = 0;
+    for (const PersonalityLine& line : lines) identities += line.identities;
+    EXPECT_EQ(identities, IdentityCatalogue{}.size);
+    EXPECT_NE(formatPersonalityLine(lines[0]).find("outside: VPIP, PFR"), std::string::npos);
 }
