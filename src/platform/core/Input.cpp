@@ -31,6 +31,10 @@ void Input::feedText(std::string_view utf8) {
     pendingText_ += utf8;
 }
 
+void Input::feedWheel(Vec2 notches) {
+    pendingWheel_ = pendingWheel_ + notches;
+}
+
 void Input::beginFrame() {
     pressed_ = released_ = false;
     bool transition = false;
@@ -74,6 +78,8 @@ void Input::beginFrame() {
     pendingBack_ = false;
     text_ = std::move(pendingText_);
     pendingText_.clear();
+    wheel_ = pendingWheel_;
+    pendingWheel_ = {};
 }
 
 } // namespace marrowby

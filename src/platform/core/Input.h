@@ -39,6 +39,10 @@ public:
     // for the up, down, left and right arrow keys.
     const std::string& typedText() const { return text_; }
 
+    // How far the mouse wheel (or a touchpad's two-finger scroll) turned this frame, in notches:
+    // y > 0 away from the user, x > 0 to the right. Read where the pointer is.
+    Vec2 wheel() const { return wheel_; }
+
     // ---- feeding (the backend), taken in at the start of the next frame -----------------------
 
     void feedPointerDown(Vec2 p);
@@ -49,6 +53,7 @@ public:
     void feedTouches(std::vector<Vec2> touches);
     void feedBack();
     void feedText(std::string_view utf8);
+    void feedWheel(Vec2 notches);
 
     // Takes in what was fed since the last frame. Each press or release stays visible for a
     // whole frame: a press and release fed between the same two frames show on two frames.
@@ -65,11 +70,13 @@ private:
     bool touchesFed_ = false;
     bool pendingBack_ = false;
     std::string pendingText_;
+    Vec2 pendingWheel_{};
 
     bool held_ = false, pressed_ = false, released_ = false, present_ = false, back_ = false;
     Vec2 position_{};
     std::vector<Vec2> touches_;
     std::string text_;
+    Vec2 wheel_{};
 };
 
 } // namespace marrowby

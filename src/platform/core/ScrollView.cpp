@@ -241,6 +241,7 @@ void ScrollView::lateUpdate() {
         velocity_ = {};
     if (!horizontal) velocity_.x = 0;
     if (!vertical) velocity_.y = 0;
+    if (const Input& in = engine.input(); !(in.wheel() == Vec2{}) && !dragging_) scrollByWheel(in);
     const Vec2 offset = offsetFor({});
     if (!dragging_ && dt > 0 && (!(offset == Vec2{}) || !(velocity_ == Vec2{}))) {
         Vec2 p = c->anchoredPosition();
@@ -286,6 +287,31 @@ void ScrollView::lateUpdate() {
     previousPosition_ = c->anchoredPosition();
     havePrevious_ = true;
     notifyIfMoved();
+}
+
+// ---- the mouse wheel --------------------------------------------------------------------------
+
+void ScrollView::scrollByWheel(const Input& in) {
+    Element* c = content.get();
+    if (!c || !in.pointerPresent()) return;
+    const Vec2 at = in.pointerPosition();
+    if (!element()->containsWorldPoint(at) || !clipRectOf(*element()).contains(at)) return;
+    // Only the innermost view under the pointer turns with the wheel.
+    const Element* hit = Engine::current().events().hitTest(at);
+    if (!hit || hit->findComponentInParents<ScrollView>() != this) return;
+    const Vec3 scale = element()->lossyScale();
+    const float sx = scale.x != 0 ? WHEEL_NOTCH / std::fabs(scale.x) : 0;
+    const float sy = scale.y != 0 ? WHEEL_NOTCH / std::fabs(scale.y) : 0;
+    const Vec2 w = in.wheel();
+    // Turning the wheel toward the user moves down a list and along a strip.
+    Vec2 delta{-w.x * sx, -w.y * sy};
+    if (horizontal && !vertical) delta.x += w.y * sx;
+    if (!horizontal) delta.x = 0;
+    if (!vertical) delta.y = 0;
+    if (delta == Vec2{}) return;
+    velocity_ = {};
+    // A notch never takes the content past an end, whatever the overscroll mode.
+    moveContentTo(c->anchoredPosition() + delta + offsetFor(delta));
 }
 
 // ---- dragging ---------------------------------------------------------------------------------

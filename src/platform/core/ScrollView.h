@@ -27,6 +27,7 @@
 namespace marrowby {
 
 class Element;
+class Input;
 
 // An optional axis-aligned clip in screen pixels; unset lets everything through.
 struct ClipRect {
@@ -66,6 +67,8 @@ public:
     float elasticity = 0.1f;
     // Clip the subtree to the viewport for drawing and for the pointer.
     bool clipsContent = true;
+    // How far one notch of the mouse wheel moves the content, in screen pixels.
+    static constexpr float WHEEL_NOTCH = 48;
 
     // ---- state -------------------------------------------------------------------------------
 
@@ -123,6 +126,9 @@ private:
     Vec2 offsetFor(Vec2 delta) const;
     Vec2 localPoint(Vec2 screen) const;
     void moveContentTo(Vec2 anchoredPosition);
+    // One frame's turn of the mouse wheel, when the pointer is over this view and no view inside
+    // it.
+    void scrollByWheel(const Input& in);
     void notifyIfMoved();
 
     bool dragging_ = false;

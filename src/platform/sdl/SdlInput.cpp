@@ -136,6 +136,13 @@ SdlInput::Outcome SdlInput::handle(const SDL_Event& ev, Input& input) {
     }
     case SDL_TEXTINPUT: input.feedText(ev.text.text); break;
 
+    case SDL_MOUSEWHEEL: {
+        if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+        const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        input.feedWheel({ev.wheel.preciseX * flip, ev.wheel.preciseY * flip});
+        break;
+    }
+
     case SDL_WINDOWEVENT:
         switch (ev.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: out.focus = true; break;

@@ -332,3 +332,80 @@ TEST(ScrollView, NestedViewportsIntersectTheirClips) {
     EXPECT_EQ(gone.rect.height, 0);
     EXPECT_FALSE(gone.contains({150, 350}));
 }
+
+TEST(ScrollView, TheMouseWheelMovesTheViewUnderThePointerANotchAtATimeAndNeverPastAnEnd) {
+    struct Case {
+        const char* name;
+        bool horizontalStrip;
+        Vec2 pointer;
+        std::vector<Vec2> turns; // one frame each
+        float expected;          // the content's y (a list) or x (a strip) afterwards
+    };
+    const float notch = ScrollView::WHEEL_NOTCH;
+    const Case cases[] = {
+        {"toward the user moves down the list", false, {200, 225}, {{0, -1}}, notch},
+        {"and back up again", false, {200, 225}, {{0, -2}, {0, 1}}, notch},
+        {"away from the user at the top stays at the top", false, {200, 225}, {{0, 3}}, 0},
+        {"a long turn stops at the bottom end", false, {200, 225}, {{0, -40}}, 710},
+        {"a fraction of a notch from a touchpad", false, {200, 225}, {{0, -0.5f}}, notch / 2},
+        {"the pointer outside the viewport moves nothing", false, {50, 225}, {{0, -1}}, 0},
+        {"a strip moves along with the wheel", true, {200, 225}, {{0, -1}}, -notch},
+        {"and with a sideways turn", true, {200, 225}, {{2, 0}}, -2 * notch},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f; // elastic: the wheel still never pulls past an end
+        if (c.horizontalStrip) {
+            f.content->setAnchors({0, 0}, {0, 1});
+            f.content->setPivot({0, 0});
+            f.content->setSizeDelta({1000, 0});
+            f.content->setAnchoredPosition({0, 0});
+            f.view->horizontal = true;
+            f.view->vertical = false;
+            f.h.runFrames(1);
+        }
+        f.h.pointerMove(c.pointer);
+        f.h.runFrames(1);
+        for (Vec2 turn : c.turns) {
+            f.h.engine().input().feedWheel(turn);
+            f.h.runFrames(1);
+        }
+        // Nothing springs or coasts afterwards.
+        f.h.runFrames(30);
+        const Vec2 p = f.content->anchoredPosition();
+        EXPECT_FLOAT_EQ(c.horizontalStrip ? p.x : p.y, c.expected);
+    }
+}
+
+TEST(ScrollView, OnlyTheInnermostViewUnderThePointerTurnsWithTheWheel) {
+    Fixture f;
+    // A vertical list of its own inside the outer list, from x = 120 to 270 and y = 200 to 300.
+    Element* inner = Element::create("inner", f.content);
+    inner->setAnchors({0, 1}, {0, 1});
+    inner->setPivot({0, 0});
+    inner->setSizeDelta({150, 100});
+    inner->setAnchoredPosition({20, -150});
+    Element* innerContent = Element::create("innerContent", inner);
+    innerContent->setAnchors({0, 1}, {1, 1});
+    innerContent->setPivot({0, 1});
+    innerContent->setSizeDelta({0, 400});
+    inner->addComponent<ScrollView>([&](ScrollView& s) {
+        s.content = innerContent;
+        s.horizontal = false;
+    });
+    f.h.runFrames(1);
+
+    f.h.pointerMove({200, 250}); // over the inner list
+    f.h.runFrames(1);
+    f.h.engine().input().feedWheel({0, -1});
+    f.h.runFrames(1);
+    EXPECT_FLOAT_EQ(innerContent->anchoredPosition().y, ScrollView::WHEEL_NOTCH);
+    EXPECT_FLOAT_EQ(f.y(), 0);
+
+    f.h.pointerMove({200, 150}); // over the outer list only
+    f.h.runFrames(1);
+    f.h.engine().input().feedWheel({0, -1});
+    f.h.runFrames(1);
+    EXPECT_FLOAT_EQ(f.y(), ScrollView::WHEEL_NOTCH);
+    EXPECT_FLOAT_EQ(innerContent->anchoredPosition().y, ScrollView::WHEEL_NOTCH);
+}

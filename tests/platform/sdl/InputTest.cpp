@@ -173,5 +173,26 @@ TEST_F(SdlInputTest, WindowAndAppEventsComeBackToTheBackend) {
     EXPECT_EQ(input.typedText(), "") << "Alt+Return is no new line";
 }
 
+TEST_F(SdlInputTest, WheelTurnsAddUpForOneFrameInNotchesWithAFlippedWheelTurnedBack) {
+    auto wheel = [](float x, float y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.which = which;
+        e.wheel.direction = direction;
+        e.wheel.preciseX = x;
+        e.wheel.preciseY = y;
+        return e;
+    };
+    send(wheel(0, -1));
+    send(wheel(0, -0.5f));
+    send(wheel(1, 1, SDL_MOUSEWHEEL_FLIPPED)); // reported opposite: really (-1, -1)
+    send(wheel(0, 5, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID)); // a touch screen's copy
+    frame();
+    EXPECT_FLOAT_EQ(input.wheel().x, -1);
+    EXPECT_FLOAT_EQ(input.wheel().y, -2.5f);
+    frame();
+    EXPECT_FLOAT_EQ(input.wheel().y, 0) << "a turn lasts one frame";
+}
+
 } // namespace
 } // namespace marrowby
