@@ -193,8 +193,13 @@ void LeagueRanking::update() {
 }
 
 void LeagueRanking::lateUpdate() {
-    if (deactivated_ || updated) return;
+    if (deactivated_) return;
+    // Placed once, and again whenever the window changes shape.
+    const Screen& screen = Engine::current().screen();
+    if (updated && screen.width() == placedWidth_ && screen.height() == placedHeight_) return;
     updated = true;
+    placedWidth_ = screen.width();
+    placedHeight_ = screen.height();
     TopGapPlacement::Place(element(), mainRT.get());
 }
 

@@ -113,6 +113,7 @@ private:
     void pulse(Label* label, float factor, float restingAlpha);
     void setPanelsActive(bool active);
     bool deactivated_ = false;
+    int placedWidth_ = 0, placedHeight_ = 0;
 };
 
 } // namespace marrowby
