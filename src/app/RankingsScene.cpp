@@ -35,6 +35,8 @@ constexpr Color BAR{0, 0, 0, 0.45f};
 constexpr Color GOLD{1.0f, 0.84f, 0.35f};
 constexpr Color DIM{1, 1, 1, 0.75f};
 constexpr float ROW_H = 25;
+// The bar fits a narrow phone at the size it is placed at.
+constexpr float BAR_W = 500, RIVAL_X = 150;
 
 // Chips that fall down the league-ended panel, each at its own speed, and start again at the
 // top once below the panel.
@@ -66,6 +68,12 @@ Element* panel(Element* parent, const std::string& name, Vec2 at, Vec2 size, Col
     return e;
 }
 
+// A dimmed, tap-catching cover of the whole page behind a panel.
+void backdrop(Element* canvas) {
+    Element* e = AddPlaced(canvas, "Backdrop", {0, 0}, {2000, 2000});
+    e->addComponent<Image>([](Image& i) { i.color = {0, 0, 0, 0.55f}; });
+}
+
 Label* label(Element* parent, const std::string& name, std::string_view text, Vec2 at, Vec2 size,
              float fontSize, HAlign align = HAlign::Center, Color color = Color::white()) {
     Element* e = AddText(parent, name, text, at, size, fontSize);
@@ -86,11 +94,11 @@ struct Rival {
 
 Rival rival(Element* bar, const std::string& side, float x) {
     Rival r{};
-    r.group = AddPlaced(bar, "Opponent " + side, {x, -28}, {190, 56});
-    r.circle = AddPicture(r.group, "Circle", "status_circle", {-70, 0}, {46, 46});
-    r.initial = label(r.circle, "Initial", "", {0, 0}, {46, 46}, 28);
-    r.name = label(r.group, "Name", "", {28, 12}, {130, 26}, 18, HAlign::Left);
-    r.points = label(r.group, "Points", "", {28, -14}, {130, 26}, 20, HAlign::Left, GOLD);
+    r.group = AddPlaced(bar, "Opponent " + side, {x, -28}, {180, 56});
+    r.circle = AddPicture(r.group, "Circle", "status_circle", {-62, 0}, {42, 42});
+    r.initial = label(r.circle, "Initial", "", {0, 0}, {42, 42}, 26);
+    r.name = label(r.group, "Name", "", {30, 11}, {124, 24}, 16, HAlign::Left);
+    r.points = label(r.group, "Points", "", {30, -13}, {124, 24}, 18, HAlign::Left, GOLD);
     r.group->setActive(false);
     return r;
 }
@@ -119,56 +127,61 @@ void BuildRankingsScene() {
     spinner->setActive(false);
 
     // ---- the league bar --------------------------------------------------------------------
-    Element* own = AddPlaced(rankingCanvas, "LeagueBar", {0, 300}, {600, 130});
+    Element* own = AddPlaced(rankingCanvas, "LeagueBar", {0, 300}, {BAR_W, 130});
     own->addComponent<CustomAnimator>();
-    Element* infoBar = panel(own, "LeagueInfoBar", {0, 0}, {600, 130}, BAR);
+    Element* infoBar = panel(own, "LeagueInfoBar", {0, 0}, {BAR_W, 130}, BAR);
     Element* info = AddFill(infoBar, "LeagueInfo");
-    Label* title = label(info, "LeagueTitle", "", {-215, 32}, {170, 60}, 20, HAlign::Center, GOLD);
-    Label* remaining = label(info, "RemainingTime", "", {-215, -30}, {170, 30}, 20);
-    Label* heroPoints = label(info, "HeroPoints", "", {0, 38}, {220, 36}, 28);
-    Label* rank = label(info, "RankText", "", {0, -2}, {220, 36}, 26, HAlign::Center, GOLD);
+    Label* title = label(info, "LeagueTitle", "", {-180, 28}, {130, 60}, 18, HAlign::Center, GOLD);
+    Label* remaining = label(info, "RemainingTime", "", {-180, -32}, {130, 30}, 17);
+    Label* heroPoints = label(info, "HeroPoints", "", {-30, 26}, {170, 36}, 24);
+    Label* rank = label(info, "RankText", "", {-30, -20}, {170, 36}, 24, HAlign::Center, GOLD);
     heroPoints->color = heroPoints->color.withAlpha(0.95f);
     rank->color = rank->color.withAlpha(0.95f);
-    Rival above = rival(info, "Above", 200);
-    above.group->setLocalPosition({200, 28, 0});
-    Rival below = rival(info, "Below", 200);
-    Label* hint1 = label(info, "TapToSeeRankings1", "Tap to see the Rankings", {200, -28},
-                         {190, 50}, 16, HAlign::Center, DIM);
-    Label* hint2 = label(info, "TapToSeeRankings2", "Tap to see the Rankings", {200, 28}, {190, 50},
-                         16, HAlign::Center, DIM);
+    Rival above = rival(info, "Above", RIVAL_X);
+    above.group->setLocalPosition({RIVAL_X, 28, 0});
+    Rival below = rival(info, "Below", RIVAL_X);
+    Label* hint1 = label(info, "TapToSeeRankings1", "Tap to see the Rankings", {RIVAL_X, -28},
+                         {160, 50}, 15, HAlign::Center, DIM);
+    Label* hint2 = label(info, "TapToSeeRankings2", "Tap to see the Rankings", {RIVAL_X, 28},
+                         {160, 50}, 15, HAlign::Center, DIM);
     hint1->element()->setActive(false);
     hint2->element()->setActive(false);
     Element* offline = AddText(own, "OfflineMessage",
                                "You're offline.  The League comes back as soon as the server "
                                "answers.",
-                               {0, 0}, {560, 110}, 22);
+                               {0, 0}, {BAR_W - 40, 110}, 22);
     offline->setActive(false);
-    Element* callToAction = panel(own, "CallToAction", {0, 0}, {600, 130}, BAR);
-    label(callToAction, "Text", "Choose a League name to compete for chips!", {0, 0}, {560, 110},
-          24);
+    Element* callToAction = panel(own, "CallToAction", {0, 0}, {BAR_W, 130}, BAR);
+    label(callToAction, "Text", "Choose a League name to compete for chips!", {0, 0},
+          {BAR_W - 40, 110}, 24);
     callToAction->setActive(false);
 
     // ---- the introduction ------------------------------------------------------------------
     Element* onboardingCanvas = AddFill(body, "LeagueOnboardingCanvas");
-    Element* onboarding = panel(onboardingCanvas, "LeagueOnboarding", {0, -40}, {600, 800}, PANEL);
-    label(onboarding, "Heading", "Welcome to the Leagues!", {0, 340}, {560, 50}, 34, HAlign::Center,
+    // The canvas stays up; the introduction (its backdrop with it) comes and goes.
+    Element* onboarding = AddFill(onboardingCanvas, "LeagueOnboarding");
+    backdrop(onboarding);
+    Element* intro = panel(onboarding, "Introduction panel", {0, -40}, {600, 800}, PANEL);
+    label(intro, "Heading", "Welcome to the Leagues!", {0, 340}, {560, 50}, 34, HAlign::Center,
           GOLD);
-    label(onboarding, "Introduction",
+    label(intro, "Introduction",
           "Every chip you win at the tables is a League point.  You play against 24 others in "
           "a League that runs for a week.\n\nFinish in the top five to win free chips and move "
           "up to the next League.  The lowest five move down.\n\nChoose your League name to "
           "join:",
           {0, 160}, {540, 300}, 22);
-    AddPlaced(onboarding, LEAGUE_SIGNUP_SLOT, {0, -160}, {560, 300});
-    Element* later = AddPicture(onboarding, "Later", "dialog_button", {0, -345}, {240, 70});
+    AddPlaced(intro, LEAGUE_SIGNUP_SLOT, {0, -160}, {560, 300});
+    Element* later = AddPicture(intro, "Later", "dialog_button", {0, -345}, {240, 70});
     AddCentredLabel(AddFill(later, "Label"), "Not Now", 26);
     onboarding->setActive(false);
-    Util::AddEventTriggerListener(callToAction, PointerEventKind::Click, [onboarding] {
-        if (onboarding) onboarding->setActive(true);
+    Ref<Element> onboardingHeld = onboarding;
+    Util::AddEventTriggerListener(callToAction, PointerEventKind::Click, [onboardingHeld] {
+        if (Element* e = onboardingHeld.get()) e->setActive(true);
     });
 
     // ---- the summary -----------------------------------------------------------------------
     Element* summaryCanvas = AddFill(body, "LeagueSummaryCanvas");
+    backdrop(summaryCanvas);
     Element* summary = panel(summaryCanvas, "Summary", {0, -40}, {600, 800}, PANEL);
     Label* summaryTitle =
         label(summary, "LeagueSummaryTitle", "", {0, 368}, {560, 44}, 30, HAlign::Center, GOLD);
@@ -196,25 +209,27 @@ void BuildRankingsScene() {
 
     // ---- the end of a league ---------------------------------------------------------------
     Element* endedCanvas = AddFill(body, "LeagueEndedCanvas");
-    Element* ended = panel(endedCanvas, "LeagueEnded", {0, -40}, {560, 640}, PANEL);
-    Element* chips = AddFill(ended, "FallingChips");
+    backdrop(endedCanvas);
+    // The chips rain around the panel, not over its words.
+    Element* chips = AddPlaced(endedCanvas, "FallingChips", {0, 0}, {640, 960});
+    Element* ended = panel(endedCanvas, "LeagueEnded", {0, -40}, {520, 560}, PANEL);
     const char* chipPictures[] = {"chip1b", "chip5b", "chip25b", "chip100b", "chip500b"};
     for (int i = 0; i < 14; ++i) {
-        const float x = -240 + 37 * static_cast<float>(i);
-        const float y = 300 - static_cast<float>((i * 137) % 600);
+        const float x = -290 + 44.6f * static_cast<float>(i);
+        const float y = 480 - static_cast<float>((i * 337) % 960);
         Element* chip =
             AddPicture(chips, "Chip " + std::to_string(i), chipPictures[i % 5], {x, y}, {44, 44});
         chip->findComponent<Image>()->raycastTarget = false;
     }
     chips->addComponent<FallingChips>([](FallingChips& f) {
-        f.top = 300;
-        f.bottom = -300;
+        f.top = 500;
+        f.bottom = -500;
     });
     Label* ended1 =
-        label(ended, "LeagueEndedInfo1", "", {0, 200}, {500, 80}, 30, HAlign::Center, GOLD);
-    Label* ended2 = label(ended, "LeagueEndedInfo2", "", {0, 80}, {500, 100}, 26);
-    Label* ended3 = label(ended, "LeagueEndedInfo3", "", {0, -60}, {500, 140}, 26);
-    Element* ok = AddPicture(ended, "LeagueEndedOK", "dialog_button", {0, -240}, {300, 80});
+        label(ended, "LeagueEndedInfo1", "", {0, 180}, {460, 80}, 30, HAlign::Center, GOLD);
+    Label* ended2 = label(ended, "LeagueEndedInfo2", "", {0, 70}, {460, 100}, 26);
+    Label* ended3 = label(ended, "LeagueEndedInfo3", "", {0, -60}, {460, 140}, 26);
+    Element* ok = AddPicture(ended, "LeagueEndedOK", "dialog_button", {0, -210}, {300, 80});
     Label* okLabel = AddCentredLabel(AddFill(ok, "Label"), "Got It!", 30);
     endedCanvas->setActive(false);
 
@@ -263,7 +278,7 @@ void BuildRankingsScene() {
     };
     Util::AddEventTriggerListener(rankingsButton, PointerEventKind::Click, showSummary);
     Util::AddEventTriggerListener(infoBar, PointerEventKind::Click, showSummary);
-    Ref<Element> summaryHeld = summaryCanvas, endedHeld = endedCanvas, onboardingHeld = onboarding;
+    Ref<Element> summaryHeld = summaryCanvas, endedHeld = endedCanvas;
     Util::AddEventTriggerListener(closeSummary, PointerEventKind::Click, [summaryHeld] {
         if (Element* e = summaryHeld.get()) e->setActive(false);
     });
