@@ -25,9 +25,6 @@
 
 namespace marrowby {
 
-// Where the sign-up box goes on the introduction panel: an empty, placed element of this name.
-inline constexpr const char* LEAGUE_SIGNUP_SLOT = "LeagueSignup slot";
-
 namespace {
 
 constexpr Color PANEL{0.05f, 0.16f, 0.11f, 0.96f};

@@ -22,4 +22,12 @@ void TopGapPlacement::Place(Element* e, Element* reference) {
     e->setLocalScale(Vec3{s, s, 1});
 }
 
+void TopGapPlacement::lateUpdate() {
+    const Screen& screen = Engine::current().screen();
+    if (screen.width() == placedWidth_ && screen.height() == placedHeight_) return;
+    placedWidth_ = screen.width();
+    placedHeight_ = screen.height();
+    Place(element(), reference.get());
+}
+
 } // namespace marrowby

@@ -10,6 +10,7 @@
 #include "shell/Bankroll.h"
 #include "shell/LeagueNames.h"
 #include "shell/LeagueSummary.h"
+#include "shell/TopGapPlacement.h"
 #include "support/LeagueFixture.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,37 @@ TEST(LeagueSummary, RewardsFollowTheLeagueAndThePlace) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(LeagueSummary::Reward(c.league, c.place), c.chips) << c.league << " " << c.place;
+}
+
+TEST(TopGapPlacement, CentresInTheGapAboveThePanelAndFollowsTheWindow) {
+    struct Case {
+        int w, h;
+        float scale, raise;
+    } cases[] = {{540, 960, 1.2f, 0}, {1536, 2048, 0.9f, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        Harness::Options o;
+        o.width = c.w;
+        o.height = c.h;
+        Harness h(o);
+        // A panel whose top is 300 below the top of the screen.
+        Element* panel = Element::create("Panel");
+        panel->setAnchors({0, 0}, {0, 0});
+        panel->setPivot({0, 0});
+        panel->setSizeDelta({200, static_cast<float>(c.h - 300)});
+        Element* banner = Element::create("Banner");
+        banner->setPosition({50, 10, 0});
+        banner->addComponent<TopGapPlacement>([&](TopGapPlacement& t) { t.reference = panel; });
+        h.runFrames(1);
+        EXPECT_FLOAT_EQ(banner->position().y, static_cast<float>(c.h) - 150 + c.raise);
+        EXPECT_FLOAT_EQ(banner->position().x, 50);
+        EXPECT_FLOAT_EQ(banner->localScale().x, c.scale);
+        // The window grows: the gap is found again.
+        panel->setSizeDelta({200, static_cast<float>(c.h - 100)});
+        h.screen().setSize(c.w, c.h + 200);
+        h.runFrames(1);
+        EXPECT_FLOAT_EQ(banner->position().y, static_cast<float>(c.h + 200) - 150 + c.raise);
+    }
 }
 
 // ==== the bar ===========================================================================
