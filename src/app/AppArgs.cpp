@@ -22,7 +22,8 @@ constexpr std::string_view WINDOW_USAGE =
     "                [--stats] [--verbose] [--log FILE]\n"
     "       marrowby --screenshot FILE [--scene NAME] [--frames N] [--autoplay]\n"
     "                [--hands H] [--no-animation] [--size WxH] [--table T] [--seed S]\n"
-    "                [--tap ELEMENT[,ELEMENT...]] [--hold ELEMENT] [--stats]\n";
+    "                [--tap ELEMENT[,ELEMENT...]] [--hold ELEMENT] [--stats]\n"
+    "                [--league intro|bar|summary|ended]  (the Rankings scene, staged)\n";
 constexpr std::string_view TERMINAL_USAGE =
     "usage: marrowby --terminal [--seed S]\n"
     "       one hand of six bots, printed as it is played with every seat's hole cards\n"
@@ -167,6 +168,12 @@ AppArgs parseWindowOrScreenshot(std::span<const std::string> args) {
         .text("--log", o.logFile, "a file name")
         .text("--tap", o.tap, "the name of an element")
         .text("--hold", o.hold, "the name of an element")
+        .option("--league", "intro, bar, summary or ended",
+                [&o](std::string_view v) {
+                    if (v != "intro" && v != "bar" && v != "summary" && v != "ended") return false;
+                    o.league = std::string(v);
+                    return true;
+                })
         .flag("--autoplay", o.autoplay)
         .flag("--no-animation", o.noAnimation)
         .flag("--fullscreen", o.fullscreen)
@@ -189,6 +196,7 @@ AppArgs parseWindowOrScreenshot(std::span<const std::string> args) {
         only("--hands", "--hands is for screenshots (with --screenshot FILE)");
         only("--tap", "--tap is for screenshots (with --screenshot FILE)");
         only("--hold", "--hold is for screenshots (with --screenshot FILE)");
+        only("--league", "--league is for screenshots (with --screenshot FILE)");
     } else {
         only("--fullscreen", "--fullscreen is for the window, not screenshots");
         if (!o.autoplay) only("--hands", "--hands needs --autoplay");

@@ -40,6 +40,10 @@ struct AppOptions {
     // Screenshots: after the taps, the element of this name is pressed and held down to the
     // end of the run ("Key e" on the Keyboard page opens its accents); "" holds nothing.
     std::string hold;
+    // Screenshots of the Rankings scene: the league screen staged with made-up standings, as
+    // the introduction ("intro"), the league bar ("bar"), the summary ("summary") or the
+    // end of a league ("ended"); "" stages nothing.
+    std::string league;
     // The headless Keyboard page: the text typed on its on-screen keys, one tap a key.
     std::string type;
     // Screenshots: the table as with the Options page's "no animation" (long soak runs).

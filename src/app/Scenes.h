@@ -46,6 +46,8 @@ void BuildMenuScene();
 void BuildOptionsScene();
 void BuildCashierScene();
 void BuildRankingsScene();
+// On the Rankings page's introduction: the placed, empty element the sign-up box goes in.
+inline constexpr const char* LEAGUE_SIGNUP_SLOT = "LeagueSignup slot";
 void BuildOnlineProfileScene();
 void BuildGameBoardScene();
 void BuildKeyboardScene();

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/AutoplayLobby.h"
 #include "app/GameServices.h"
+#include "app/LeagueScreenshot.h"
 #include "app/RunReport.h"
 #include "platform/core/Element.h"
 #include "platform/core/Engine.h"
@@ -37,7 +38,9 @@ int ScreenshotLoop::Run(Engine& engine, GameServices& services, const AppOptions
         point = e->transformPoint(Vec3(e->rect().center())).xy();
         return true;
     };
+    LeagueScreenshot::Prepare(o.league);
     for (int f = 0; f < o.frames; ++f) {
+        LeagueScreenshot::Frame(o.league, f);
         if (pressed) {
             engine.input().feedPointerUp(tapPoint);
             engine.input().feedPointerGone();
