@@ -3,6 +3,7 @@
 #include "app/Scenes.h"
 
 #include "foundation/Utf.h"
+#include "foundation/Util.h"
 #include "platform/core/Element.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefs.h"
@@ -11,6 +12,7 @@
 #include "shell/AdmobManager.h"
 #include "shell/Bankroll.h"
 #include "shell/Cashier.h"
+#include "shell/CashierStore.h"
 
 namespace marrowby {
 
@@ -29,6 +31,7 @@ void BuildCashierScene() {
     auto* cashier = body->root()->addComponent<Cashier>();
     // The run's video service keeper, if the lobby has not made it yet.
     Element::create("AdmobManager")->addComponent<AdmobManager>();
+    Element::create("CashierStore")->addComponent<CashierStore>();
 
     Element* bankroll = AddText(body, "Bankroll", "", {0, 300}, {560, 50}, 30);
     bankroll->addComponent<Bankroll>();
@@ -51,6 +54,15 @@ void BuildCashierScene() {
     cashier->rateButton = rate;
     // Rating pays once: after the store page has been opened from here the button is gone.
     rate->setActive(Engine::current().prefs().GetInt(Cashier::REVIEWED, 0) == 0);
+
+    AddText(body, "Chip packs text", "Chip packs", {0, -255}, {400, 40}, 26);
+    for (int i = 0; i < static_cast<int>(CashierStore::PACKS.size()); ++i) {
+        const std::string caption = std::to_string(CashierStore::PACKS[i].chips / 1000) + "k Chips";
+        Element* pack = AddPicture(body, "Pack " + std::to_string(i), "dialog_button",
+                                   {(static_cast<float>(i) - 1) * 200, -320}, {190, 86});
+        AddCentredLabel(AddFill(pack, "Label"), caption, 30);
+        Util::AddEventTriggerListener(pack, PointerEventKind::Click, [i] { CashierStore::Buy(i); });
+    }
 }
 
 } // namespace marrowby

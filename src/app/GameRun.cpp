@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/AutoplayLobby.h"
+#include "app/DesktopStore.h"
 #include "app/GameServices.h"
 #include "app/LayerHooks.h"
 #include "app/RunReport.h"
@@ -9,6 +10,7 @@
 #include "app/ScreenshotLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Statics.h"
+#include "platform/core/StorePurchases.h"
 #include "platform/sdl/SdlBackend.h"
 
 #include <cstdint>
@@ -48,6 +50,12 @@ int RunGame(const AppOptions& o, const LaunchOptions& launch, std::string_view b
     // last million frames (16 MB), a screenshot run all of its own.
     backend.stats().keepAtMost(!o.stats ? 0 : offscreen ? SIZE_MAX : size_t{1} << 20);
     InstallLayerHooks();
+    // Chip packs on a computer are test purchases behind the game's own confirmation.
+    DesktopStore store;
+    StorePurchases::install(&store);
+    struct Uninstall {
+        ~Uninstall() { StorePurchases::install(nullptr); }
+    } uninstall;
 
     RegisterAutoplayScenes(engine.scenes(), plan);
     if (!engine.scenes().has(o.scene)) {

@@ -14,6 +14,7 @@
 #include "platform/core/Visuals.h"
 #include "shell/AdmobManager.h"
 #include "shell/Bankroll.h"
+#include "shell/CashierStore.h"
 #include "shell/SceneSwitcher.h"
 #include "shell/Tables.h"
 #include "table/TableVisit.h"
@@ -54,6 +55,8 @@ void BuildLobbyScene() {
     Element::create("BackgroundIdler")->addComponent<BackgroundIdler>();
     // Keeps a rewarded video loaded for the cashier from the start of the run.
     tables->admob = Element::create("AdmobManager")->addComponent<AdmobManager>();
+    // Credits a chip pack bought before the app was last closed.
+    Element::create("CashierStore")->addComponent<CashierStore>();
 
     Element* bankroll = AddText(body, "Bankroll", "", {0, 330}, {560, 50}, 30);
     bankroll->addComponent<Bankroll>();
