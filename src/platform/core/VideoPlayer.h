@@ -21,6 +21,8 @@ public:
     // Starts opening the clip and decoding its first frame.
     virtual void prepare() = 0;
     virtual bool isPrepared() const = 0;
+    // True once the clip turned out missing or undecodable: it will never be prepared.
+    virtual bool hasFailed() const = 0;
     // Plays from the start (prepares first when needed), looping until stop().
     virtual void play() = 0;
     virtual void stop() = 0;

@@ -22,6 +22,7 @@ public:
 
     void prepare() override;
     bool isPrepared() const override { return prepared_.load(); }
+    bool hasFailed() const override { return failed_.load(); }
     void play() override;
     void stop() override;
     bool isPlaying() const override { return playing_.load(); }
