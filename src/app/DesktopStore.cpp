@@ -10,9 +10,12 @@
 
 namespace marrowby {
 
-void DesktopStore::buy(std::string_view productId) {
+void DesktopStore::buy(std::string_view productId, std::string_view title) {
     std::string product(productId);
-    Iris::SetMessageWithoutTitle(CONFIRMATION);
+    std::string message(title);
+    if (!message.empty()) message += "\n\n";
+    message += CONFIRMATION;
+    Iris::SetMessageWithoutTitle(message);
     Iris::AddButton("Cancel", [product] { Log::line("TEST PURCHASE CANCELLED: " + product); });
     Iris::AddButton("Buy", [this, product] { confirm(product); });
     Iris::Show();

@@ -16,7 +16,7 @@ public:
     static constexpr const char* PENDING_KEY = "desktop_store_pending";
     static constexpr const char* NEXT_TOKEN_KEY = "desktop_store_next_token";
 
-    void buy(std::string_view productId) override;
+    void buy(std::string_view productId, std::string_view title) override;
     std::vector<Purchase> unfinished() const override;
     void finish(const Purchase& purchase) override;
 

@@ -33,7 +33,7 @@ void CashierStore::Buy(int index) {
         Iris::ShowMessageWithoutTitle(NO_STORE_TEXT);
         return;
     }
-    store->buy(PACKS[index].productId);
+    store->buy(PACKS[index].productId, std::to_string(PACKS[index].chips) + " chips");
 }
 
 void CashierStore::CreditCompleted() {

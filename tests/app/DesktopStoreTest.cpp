@@ -112,7 +112,7 @@ Path walk(const Stored& start, const std::string& answer) {
     frames(2);
     tap(run.find("Pack 0"));
     EXPECT_TRUE(Iris::alertVisible);
-    EXPECT_EQ(run.message(), DesktopStore::CONFIRMATION);
+    EXPECT_EQ(run.message(), std::string("10000 chips\n\n") + DesktopStore::CONFIRMATION);
     tap(run.dialogButton(answer));
     frames(3);
     if (answer == "Buy") {
@@ -172,9 +172,10 @@ TEST(DesktopStore, ACancelledPurchaseChargesNothingAndLeavesNothingPending) {
 
 TEST(DesktopStore, ADamagedRecordIsLoggedOnceAndTheGoodPurchasesInItAreStillCredited) {
     Stored stored = settledDevice();
-    stored[DesktopStore::PENDING_KEY] = std::string("garbage\ndesktop-7 ") +
-                                        CashierStore::PACKS[1].productId +
-                                        "\ndesktop-8 org.example.unknown\n";
+    // Built by appending: GCC 12 at -O2 takes a chain of + on these for an overflow.
+    std::string record = "garbage\ndesktop-7 ";
+    record.append(CashierStore::PACKS[1].productId).append("\ndesktop-8 org.example.unknown\n");
+    stored[DesktopStore::PENDING_KEY] = record;
     StoreRun run(stored);
     SceneStack::SwitchToScene(LOBBY_SCENE);
     run.h.runFrames(5);

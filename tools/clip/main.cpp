@@ -57,7 +57,7 @@ std::vector<unsigned char> drawFrame(int n) {
     const Rgb white{245, 245, 240}, red{200, 30, 40}, black{20, 20, 25};
     for (int k = 0; k < 4; ++k) {
         const double arrive = std::min(1.0, std::max(0.0, t * 4 - k * 0.6));
-        const double x = -60 + arrive * (40 + k * 62);
+        const double x = -60 + arrive * (100 + k * 62); // ends at 40, 102, 164, 226
         box(px, x, 50, 48, 68, white);
         disc(px, x + 24, 84, 12, k % 2 ? red : black);
     }

@@ -22,8 +22,9 @@ public:
 
     virtual ~StorePurchases() = default;
 
-    // Starts buying a product; the store's own flow decides whether it completes.
-    virtual void buy(std::string_view productId) = 0;
+    // Starts buying a product (described to the user as title); the store's own flow decides
+    // whether it completes.
+    virtual void buy(std::string_view productId, std::string_view title) = 0;
     // The completed purchases not yet finished, oldest first.
     virtual std::vector<Purchase> unfinished() const = 0;
     // The game has credited this purchase: the store forgets it.
