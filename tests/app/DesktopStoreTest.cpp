@@ -112,7 +112,9 @@ Path walk(const Stored& start, const std::string& answer) {
     frames(2);
     tap(run.find("Pack 0"));
     EXPECT_TRUE(Iris::alertVisible);
-    EXPECT_EQ(run.message(), std::string("10000 chips\n\n") + DesktopStore::CONFIRMATION);
+    std::string confirmation = "10000 chips\n\n";
+    confirmation.append(DesktopStore::CONFIRMATION);
+    EXPECT_EQ(run.message(), confirmation);
     tap(run.dialogButton(answer));
     frames(3);
     if (answer == "Buy") {
