@@ -2,16 +2,24 @@
 
 #include "app/App.h"
 #include "app/AutoplayLobby.h"
+#include "app/DesktopRewardedVideo.h"
+#include "app/DesktopStore.h"
 #include "app/GameServices.h"
 #include "app/LayerHooks.h"
 #include "app/RunReport.h"
 #include "app/Scenes.h"
 #include "app/ScreenshotLoop.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
+#include "platform/core/RewardedVideo.h"
 #include "platform/core/Statics.h"
+#include "platform/core/StorePurchases.h"
+#include "platform/core/VideoPlayer.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/video/FfmpegVideoPlayer.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -48,6 +56,24 @@ int RunGame(const AppOptions& o, const LaunchOptions& launch, std::string_view b
     // last million frames (16 MB), a screenshot run all of its own.
     backend.stats().keepAtMost(!o.stats ? 0 : offscreen ? SIZE_MAX : size_t{1} << 20);
     InstallLayerHooks();
+    // Chip packs on a computer are test purchases behind the game's own confirmation.
+    DesktopStore store;
+    StorePurchases::install(&store);
+    // Videos play from the assets folder; the rewarded video is the house clip.
+    const std::filesystem::path assets = FolderResources::Locate(launch, builtInAssets);
+    VideoPlayer::installFactory([assets](std::string_view clip) -> std::unique_ptr<VideoPlayer> {
+        return std::make_unique<FfmpegVideoPlayer>(assets / std::string(clip));
+    });
+    DesktopRewardedVideo houseVideo(
+        [] { return VideoPlayer::create(DesktopRewardedVideo::HOUSE_CLIP); });
+    RewardedVideo::install(&houseVideo);
+    struct Uninstall {
+        ~Uninstall() {
+            StorePurchases::install(nullptr);
+            RewardedVideo::install(nullptr);
+            VideoPlayer::installFactory({});
+        }
+    } uninstall;
 
     RegisterAutoplayScenes(engine.scenes(), plan);
     if (!engine.scenes().has(o.scene)) {

@@ -12,7 +12,9 @@
 #include "platform/core/Services.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Visuals.h"
+#include "shell/AdmobManager.h"
 #include "shell/Bankroll.h"
+#include "shell/CashierStore.h"
 #include "shell/SceneSwitcher.h"
 #include "shell/Tables.h"
 #include "table/TableVisit.h"
@@ -51,6 +53,10 @@ void BuildLobbyScene() {
     auto* tables = body->root()->addComponent<Tables>();
     // The run starts here: the first idler keeps the frame rate for every later scene too.
     Element::create("BackgroundIdler")->addComponent<BackgroundIdler>();
+    // Keeps a rewarded video loaded for the cashier from the start of the run.
+    tables->admob = Element::create("AdmobManager")->addComponent<AdmobManager>();
+    // Credits a chip pack bought before the app was last closed.
+    Element::create("CashierStore")->addComponent<CashierStore>();
 
     Element* bankroll = AddText(body, "Bankroll", "", {0, 330}, {560, 50}, 30);
     bankroll->addComponent<Bankroll>();

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/headless/Harness.h"
 #include "shell/Bankroll.h"
+#include "shell/Cashier.h"
 #include "shell/SceneStack.h"
 #include "shell/SceneSwitcher.h"
 #include "table/PersistentSound.h"
@@ -26,6 +27,8 @@ struct Started {
     explicit Started(int soundOff = 0) {
         h.prefs().SetInt("prefs_sound", soundOff);
         h.prefs().SetInt(Player::RAISE_HELP_PREF, 1);
+        // The cashier's one-time question has been answered, so no dialog covers its page.
+        h.prefs().SetInt(Cashier::SEARCH_MARKER, 1);
         InstallLayerHooks();
         RegisterScenes(h.engine().scenes());
         StartGame();

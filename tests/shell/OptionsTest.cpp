@@ -13,6 +13,7 @@
 #include "platform/core/SoundPlayer.h"
 #include "platform/core/Visuals.h"
 #include "platform/headless/Harness.h"
+#include "shell/Cashier.h"
 #include "shell/SceneStack.h"
 #include "table/GameComponent.h"
 #include "table/PersistentSound.h"
@@ -274,6 +275,8 @@ TEST_F(OptionsTest, EveryMenuEntryOpensItsPageAndTheCloseBoxComesBack) {
     for (const Case c : {Case{"Options", "Options"}, Case{"Cashier", "Cashier"},
                          Case{"Rankings", "Rankings"}, Case{"Online Profile", "OnlineProfile"}}) {
         Harness fresh;
+        // The cashier's one-time question has been answered, so no dialog covers its page.
+        fresh.prefs().SetInt(Cashier::SEARCH_MARKER, 1);
         InstallLayerHooks();
         RegisterScenes(fresh.engine().scenes());
         SceneStack::SwitchToScene(LOBBY_SCENE);
