@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/LeagueSignupPanel.h"
 #include "components/ApplySafeArea.h"
 #include "components/FPSPanel.h"
 #include "components/SetDragThreshold.h"
@@ -40,6 +41,7 @@ void RegisterScenes(Scenes& scenes) {
     AddScene(scenes, SceneSwitcher::ONLINE_PROFILE, BuildOnlineProfileScene);
     AddScene(scenes, SceneSwitcher::GAME_BOARD, BuildGameBoardScene);
     AddScene(scenes, KEYBOARD_SCENE, BuildKeyboardScene);
+    AddScene(scenes, LEAGUE_SIGNUP_SCENE, BuildLeagueSignupScene);
 }
 
 void StartGame() {
