@@ -74,7 +74,11 @@
 //   face_<group>_<n> for the groups below in this order, n = 0 .. FACES_PER_GROUP - 1:
 //   face_women_0 ... face_women_24, face_cats_0 ..., face_dogs_0 ..., face_men_0 ...,
 //   face_presidents_0 ... (invented statesmen; none depicts a real person).
-//   The profile picture chooser can offer the same faces.
+//
+// PROFILE PICTURES (256 x 256, round, transparent outside the circle)
+//   avatar_0 ... avatar_11   the profile page's choices: a coloured disc in a gold rim with the
+//                            four suits (0-3), the suits on a chip's face (4-7), a crown, a
+//                            star, an ace and a pair of dice (8-11)
 #pragma once
 
 namespace marrowby::art {
@@ -82,5 +86,7 @@ namespace marrowby::art {
 // The opponent groups in catalogue order, and how many faces each has.
 inline constexpr const char* FACE_GROUPS[] = {"women", "cats", "dogs", "men", "presidents"};
 inline constexpr int FACES_PER_GROUP = 25;
+// The profile pictures avatar_0 ... avatar_(AVATARS - 1).
+inline constexpr int AVATARS = 12;
 
 } // namespace marrowby::art

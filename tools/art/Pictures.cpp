@@ -11,6 +11,7 @@ const std::vector<Picture>& pictures() {
         addControls(p);
         addIcons(p);
         addFaces(p);
+        addAvatars(p);
         return p;
     }();
     return all;

@@ -32,5 +32,6 @@ void addTable(std::vector<Picture>& out);
 void addControls(std::vector<Picture>& out);
 void addIcons(std::vector<Picture>& out);
 void addFaces(std::vector<Picture>& out);
+void addAvatars(std::vector<Picture>& out);
 
 } // namespace marrowby::art
