@@ -1,5 +1,6 @@
 #include "app/AppArgs.h"
 
+#include "app/LeagueSignupPanel.h"
 #include "app/Scenes.h"
 #include "foundation/ArgParser.h"
 #include "platform/core/DataFolder.h"
@@ -22,7 +23,7 @@ constexpr std::string_view WINDOW_USAGE =
     "                [--stats] [--verbose] [--log FILE]\n"
     "       marrowby --screenshot FILE [--scene NAME] [--frames N] [--autoplay]\n"
     "                [--hands H] [--no-animation] [--size WxH] [--table T] [--seed S]\n"
-    "                [--tap ELEMENT[,ELEMENT...]] [--hold ELEMENT] [--stats]\n"
+    "                [--tap ELEMENT[,ELEMENT...]] [--hold ELEMENT] [--online] [--stats]\n"
     "                [--league intro|bar|summary|ended]  (the Rankings scene, staged)\n";
 constexpr std::string_view TERMINAL_USAGE =
     "usage: marrowby --terminal [--seed S]\n"
@@ -49,7 +50,8 @@ constexpr const char* SCENES[] = {LOBBY_SCENE,
                                   SceneSwitcher::RANKINGS,
                                   SceneSwitcher::ONLINE_PROFILE,
                                   SceneSwitcher::GAME_BOARD,
-                                  KEYBOARD_SCENE};
+                                  KEYBOARD_SCENE,
+                                  LEAGUE_SIGNUP_SCENE};
 
 std::string sceneList() {
     std::string s;
@@ -176,6 +178,7 @@ AppArgs parseWindowOrScreenshot(std::span<const std::string> args) {
                 })
         .flag("--autoplay", o.autoplay)
         .flag("--no-animation", o.noAnimation)
+        .flag("--online", o.online)
         .flag("--fullscreen", o.fullscreen)
         .flag("--stats", o.stats)
         .flag("--verbose", o.verbose);
@@ -197,6 +200,7 @@ AppArgs parseWindowOrScreenshot(std::span<const std::string> args) {
         only("--tap", "--tap is for screenshots (with --screenshot FILE)");
         only("--hold", "--hold is for screenshots (with --screenshot FILE)");
         only("--league", "--league is for screenshots (with --screenshot FILE)");
+        only("--online", "--online is for screenshots (the window always has its server)");
     } else {
         only("--fullscreen", "--fullscreen is for the window, not screenshots");
         if (!o.autoplay) only("--hands", "--hands needs --autoplay");

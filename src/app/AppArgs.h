@@ -46,6 +46,9 @@ struct AppOptions {
     std::string league;
     // The headless Keyboard page: the text typed on its on-screen keys, one tap a key.
     std::string type;
+    // Screenshots: the run talks to a built-in server of its own, in its scratch folder, so a
+    // page shows what a server answers (the league sign-up's suggestions).
+    bool online = false;
     // Screenshots: the table as with the Options page's "no animation" (long soak runs).
     bool noAnimation = false;
     // The headless run's animation, as the Options page's: 0 quick, 1 slow, 2 none.

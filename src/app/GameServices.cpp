@@ -203,11 +203,13 @@ std::unique_ptr<GameServices> GameServices::Assemble(const AppOptions& o,
     s->clockBase_ = Clock::ToMillis(LocalDate{2024, 1, 15, 12, 0, 0, 0});
     s->frameClock_.set(s->clockBase_);
 
-    // Screenshots stay off the network.
+    // Screenshots stay off the network; with --online they reach a server of their own on
+    // loopback, its data in the scratch folder.
     if (!offscreen) s->http_ = std::make_unique<CurlHttp>();
     // The table playing by itself keeps its points off the league, as it keeps them off the
     // user's records.
-    if (!offscreen && !o.autoplay) {
+    const bool ownServerOnly = offscreen && !s->settings_.serversNamed;
+    if ((!offscreen || (o.online && ownServerOnly)) && !o.autoplay) {
         s->network_ = std::make_unique<PosixNetwork>();
         s->server_ = BuiltInServer::StartIfWanted(s->settings_, s->data_);
     }

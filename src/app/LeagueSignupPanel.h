@@ -1,4 +1,4 @@
-// The league sign-up panel as the league screen shows it on its introduction: a heading, the
+// The league sign-up panel as the league screen shows it on its introduction: the
 // text box for the name (typed on the game's keyboard), six slots of suggested names, a button
 // for more suggestions, the button that signs up, and the busy spinner.
 #pragma once
@@ -10,7 +10,7 @@ namespace marrowby {
 class Element;
 class LeagueSignup;
 
-// Builds the panel, 560 × 440 reference units centred at `at` under parent, and returns its
+// Builds the panel, 560 × 300 reference units centred at `at` under parent, and returns its
 // component. Element names are stable: "League Signup" (the panel), "Name Box", "Suggestions",
 // "Suggestion 0" ... "Suggestion 5", "More Names", "Sign Up", "Signup Spinner".
 LeagueSignup* BuildLeagueSignup(Element* parent, Vec2 at);
