@@ -59,7 +59,8 @@ Element* buildNameAlert(Element* body, OnlineProfile* profile) {
     Ref<OnlineProfile> held = profile;
     Element* panel = AddPicture(body, "Name Alert", "dialog_panel", {0, 160}, {600, 360});
     if (Image* i = panel->findComponent<Image>()) i->type = ImageType::Sliced;
-    AddText(panel, "Name Title", "Choose a display name", {0, 110}, {520, 56}, 32);
+    Element* title = AddText(panel, "Name Title", "Choose a display name", {0, 110}, {520, 56}, 32);
+    title->findComponent<Label>()->color = INK;
     addCloseBox(panel, {260, 140}, [held] {
         if (OnlineProfile* p = held.get()) p->NameAlertClosed();
     });
@@ -67,14 +68,15 @@ Element* buildNameAlert(Element* body, OnlineProfile* profile) {
     if (Image* i = box->findComponent<Image>()) i->type = ImageType::Sliced;
     Element* text = Element::create("Text", box);
     text->setAnchors({0, 0}, {1, 1});
+    // From the top: the edited text carries a second, empty line after it for the caret.
     text->setOffsetMin({14, 14});
-    text->setOffsetMax({-14, -14});
+    text->setOffsetMax({-14, -17});
     profile->nameField = text->addComponent<Label>([](Label& l) {
         l.text = toUtf16(OnlineProfile::Username().value_or(""));
         l.fontSize = 30;
         l.color = INK;
         l.hAlign = HAlign::Left;
-        l.vAlign = VAlign::Middle;
+        l.vAlign = VAlign::Top;
         l.wrap = false;
         l.raycastTarget = false;
     });
