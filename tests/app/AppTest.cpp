@@ -125,6 +125,7 @@ TEST_F(AppTest, BadArgumentsGiveOneLineAndExitTwoBeforeAnythingIsDrawn) {
           "20"},
          "no element named 'Nowhere' to tap in Keyboard"},
         {{"--hold", "Key e"}, "--hold is for screenshots"},
+        {{"--online"}, "--online is for screenshots"},
         {{"--screenshot", shot, "--scene", "Menu", "--hold", "Nowhere", "--frames", "5"},
          "no element named 'Nowhere' to hold in Menu"},
         {{"--seed", "abc"}, "--seed needs a whole number"},
