@@ -13,6 +13,7 @@
 #include "shell/Bankroll.h"
 #include "shell/Cashier.h"
 #include "shell/CashierStore.h"
+#include "shell/SurveyNetworking.h"
 
 namespace marrowby {
 
@@ -29,6 +30,11 @@ std::function<void()> on(Cashier* cashier, void (Cashier::*op)()) {
 void BuildCashierScene() {
     Element* body = BuildPage("Cashier");
     auto* cashier = body->root()->addComponent<Cashier>();
+    // The survey button asks through the component on the cashier's own element.
+    body->root()->addComponent<SurveyNetworking>();
+    Cashier::surveyRequest = [](Element& e) {
+        if (SurveyNetworking* s = e.findComponent<SurveyNetworking>()) s->RequestSurveyURL();
+    };
     // The run's video service keeper, if the lobby has not made it yet.
     Element::create("AdmobManager")->addComponent<AdmobManager>();
     Element::create("CashierStore")->addComponent<CashierStore>();

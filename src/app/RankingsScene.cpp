@@ -7,6 +7,7 @@
 #include "app/Scenes.h"
 
 #include "anim/CustomAnimator.h"
+#include "app/LeagueSignupPanel.h"
 #include "components/RotationLoop.h"
 #include "components/WaitIndicator.h"
 #include "foundation/Utf.h"
@@ -167,7 +168,7 @@ void BuildRankingsScene() {
           "up to the next League.  The lowest five move down.\n\nChoose your League name to "
           "join:",
           {0, 160}, {540, 300}, 22);
-    AddPlaced(intro, LEAGUE_SIGNUP_SLOT, {0, -160}, {560, 300});
+    BuildLeagueSignup(AddPlaced(intro, LEAGUE_SIGNUP_SLOT, {0, -160}, {560, 300}), {0, 0});
     Element* later = AddPicture(intro, "Later", "dialog_button", {0, -345}, {240, 70});
     AddCentredLabel(AddFill(later, "Label"), "Not Now", 26);
     onboarding->setActive(false);
