@@ -24,21 +24,16 @@ using testing::LiveServer;
 
 const std::string SHOWN = "ShowMessageWithoutTitle 1: ";
 
-// The cashier page with the survey component on an element of its own.
+// The cashier page, whose element carries the survey component.
 struct Cashier {
     LiveServer& s;
 
-    explicit Cashier(LiveServer& server) : s(server) {
-        AddScene(s.h->engine().scenes(), "SurveyCashier", [] {
-            BuildCashierScene();
-            Element::create("Surveys")->addComponent<SurveyNetworking>();
-        });
-        s.open("SurveyCashier");
-    }
+    explicit Cashier(LiveServer& server) : s(server) { s.open("Cashier"); }
 
     SurveyNetworking* surveys() const {
-        Element* e = s.h->engine().findElement("Surveys");
-        return e ? e->findComponent<SurveyNetworking>() : nullptr;
+        for (Element* root : s.h->engine().roots())
+            if (auto* c = root->findComponent<SurveyNetworking>()) return c;
+        return nullptr;
     }
     void closeDialog() const {
         ASSERT_NE(Iris::singleton.get(), nullptr);
