@@ -209,12 +209,40 @@ int64_t Services::now() const {
         .count();
 }
 
-std::vector<uint8_t> Services::game(std::span<const uint8_t> request, const std::string& peer) {
+namespace {
+
+// Reads the opcode and lets handle write the answer; anything that goes wrong on the way is
+// logged with the peer and the opcode and answered with the error status alone. what names the
+// service in the log lines ("" for the game's, "SURVEY " for the survey's).
+template <class Handle>
+std::vector<uint8_t> answerRequest(std::span<const uint8_t> request, const std::string& peer,
+                                   const std::string& what, Handle&& handle) {
     int opcode = -1;
+    auto logLine = [&](const std::string& head, const char* error) {
+        Log::line(head + peer + " (opcode " + std::to_string(opcode) + "): " + error);
+    };
     try {
         Message in(std::vector<uint8_t>(request.begin(), request.end()));
         opcode = in.read2Bytes();
         Message out;
+        handle(opcode, in, out);
+        return out.returnBytes();
+    } catch (const MessageError& e) {
+        logLine("MALFORMED " + what + "REQUEST FROM ", e.what());
+    } catch (const Refused& e) {
+        logLine("REFUSED " + what + "REQUEST FROM ", e.what());
+    } catch (const DatabaseError& e) {
+        Log::line(std::string("DATABASE ERROR: ") + e.what());
+    } catch (const std::exception& e) {
+        logLine("REQUEST FAILED FROM ", e.what());
+    }
+    return statusOnly(p::STATUS_ERROR);
+}
+
+} // namespace
+
+std::vector<uint8_t> Services::game(std::span<const uint8_t> request, const std::string& peer) {
+    return answerRequest(request, peer, "", [&](int opcode, Message& in, Message& out) {
         switch (opcode) {
         case p::GENERATE_NAMES: {
             const auto names = freeNames(6);
@@ -231,47 +259,17 @@ std::vector<uint8_t> Services::game(std::span<const uint8_t> request, const std:
         case p::SUBMIT_ANSWER: submitAnswer(in, out, peer); break;
         default: throw Refused("unknown opcode " + std::to_string(opcode));
         }
-        return out.returnBytes();
-    } catch (const MessageError& e) {
-        Log::line("MALFORMED REQUEST FROM " + peer + " (opcode " + std::to_string(opcode) +
-                  "): " + e.what());
-    } catch (const Refused& e) {
-        Log::line("REFUSED REQUEST FROM " + peer + " (opcode " + std::to_string(opcode) +
-                  "): " + e.what());
-    } catch (const DatabaseError& e) {
-        Log::line(std::string("DATABASE ERROR: ") + e.what());
-    } catch (const std::exception& e) {
-        Log::line("REQUEST FAILED FROM " + peer + " (opcode " + std::to_string(opcode) +
-                  "): " + e.what());
-    }
-    return statusOnly(p::STATUS_ERROR);
+    });
 }
 
 std::vector<uint8_t> Services::survey(std::span<const uint8_t> request, const std::string& peer) {
-    int opcode = -1;
-    try {
-        Message in(std::vector<uint8_t>(request.begin(), request.end()));
-        opcode = in.read2Bytes();
-        Message out;
+    return answerRequest(request, peer, "SURVEY ", [&](int opcode, Message& in, Message& out) {
         switch (opcode) {
         case p::REQUEST_SURVEY_URL: requestSurveyUrl(in, out); break;
         case p::CHECK_FOR_OWED_CHIPS: checkForOwedChips(in, out); break;
         default: throw Refused("unknown survey opcode " + std::to_string(opcode));
         }
-        return out.returnBytes();
-    } catch (const MessageError& e) {
-        Log::line("MALFORMED SURVEY REQUEST FROM " + peer + " (opcode " + std::to_string(opcode) +
-                  "): " + e.what());
-    } catch (const Refused& e) {
-        Log::line("REFUSED SURVEY REQUEST FROM " + peer + " (opcode " + std::to_string(opcode) +
-                  "): " + e.what());
-    } catch (const DatabaseError& e) {
-        Log::line(std::string("DATABASE ERROR: ") + e.what());
-    } catch (const std::exception& e) {
-        Log::line("REQUEST FAILED FROM " + peer + " (opcode " + std::to_string(opcode) +
-                  "): " + e.what());
-    }
-    return statusOnly(p::STATUS_ERROR);
+    });
 }
 
 // ---- the game service ------------------------------------------------------------------
