@@ -16,6 +16,7 @@
 #include "table/BoardBuilder.h"
 #include "table/GameBoard.h"
 #include "table/GameComponent.h"
+#include "table/HandNames.h"
 #include "table/MatchStatus.h"
 #include "table/Opponent.h"
 #include "table/Player.h"
@@ -116,6 +117,7 @@ void BuildGameBoardScene() {
 
     const BoardBuilder::Parts board = BoardBuilder::buildBoard(nullptr, canvas);
     const SeatBuilder::Parts seats = SeatBuilder::buildSeats(board, canvas);
+    HandNames::Build(canvas, board.cardAnimator);
 
     Element* actionButton =
         AddCaptionedPicture(canvas, "ActionButton", "button_action", SeatBuilder::ACTION_BUTTON,

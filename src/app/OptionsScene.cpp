@@ -1,6 +1,6 @@
-// The options page: one button per choice the table reads — animation, sound, rising blinds
-// and the number of opponents. A tap moves a button to its next state and stores it at once;
-// under each button a line says in plain words what the current state does at the table.
+// The options page: one button per choice the table reads — animation, sound, rising blinds,
+// the number of opponents and the hand names. A tap moves a button to its next state and stores it
+// at once; under each button a line says in plain words what the current state does at the table.
 #include "app/Scenes.h"
 
 #include "components/MultiButton.h"
@@ -9,7 +9,9 @@
 #include "platform/core/Visuals.h"
 #include "ui/Pictures.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 namespace marrowby {
@@ -45,23 +47,33 @@ const Option OPTIONS[] = {
      "prefs_opponents",
      "option_opponents_",
      {"A full table: five opponents.", "Heads-up: one opponent."}},
+    {"Hand Names",
+     "prefs_hand_names",
+     "option_hand_names_",
+     {"Your hand and the showdown are named.", "No hand names at the table."}},
 };
+
+// Four rows fill the page at full size; with more, every row shrinks alike so that the last
+// caption still ends where the fourth's does.
+constexpr float ROWS_DEPTH = 3 * ROW_PITCH - CAPTION_Y;
 
 } // namespace
 
 void BuildOptionsScene() {
     Element* body = BuildPage("Options");
+    const float rows = static_cast<float>(std::size(OPTIONS));
+    const float k = std::min(1.0f, ROWS_DEPTH / ((rows - 1) * ROW_PITCH - CAPTION_Y));
     float y = ROW_TOP;
     for (const Option& o : OPTIONS) {
-        AddText(body, std::string(o.heading) + " Heading", o.heading, {0, y + HEADING_Y}, {400, 36},
-                28);
+        AddText(body, std::string(o.heading) + " Heading", o.heading, {0, y + HEADING_Y * k},
+                {400, 36 * k}, 28 * k);
 
         Element* button = Element::create(o.key, body);
-        button->setSizeDelta({BUTTON_W, BUTTON_H});
-        button->setAnchoredPosition({0, y + 10});
+        button->setSizeDelta({BUTTON_W * k, BUTTON_H * k});
+        button->setAnchoredPosition({0, y + 10 * k});
         button->addComponent<Image>([](Image& i) { i.preserveAspect = true; });
         // The caption is the button's only label, so the button writes its state into it.
-        AddText(button, "Caption", "", {0, CAPTION_Y}, {560, 40}, 22);
+        AddText(button, "Caption", "", {0, CAPTION_Y * k}, {560, 40 * k}, 22 * k);
         button->addComponent<MultiButton>([&](MultiButton& m) {
             m.paramName = o.key;
             int state = 0;
@@ -70,7 +82,7 @@ void BuildOptionsScene() {
                 m.captions.push_back(toUtf16(c));
             }
         });
-        y -= ROW_PITCH;
+        y -= ROW_PITCH * k;
     }
 }
 

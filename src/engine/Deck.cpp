@@ -147,4 +147,16 @@ int Deck::removeRandomCard() {
     return card;
 }
 
+void Deck::stackTop(std::span<const int> cards) {
+    int* begin = cards_.data() + front_;
+    int* end = begin + count_;
+    int* place = begin;
+    for (const int card : cards) {
+        int* it = std::find(place, end, card);
+        if (it == end) continue;
+        std::rotate(place, it, it + 1);
+        ++place;
+    }
+}
+
 } // namespace marrowby

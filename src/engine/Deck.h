@@ -47,6 +47,9 @@ public:
     bool cardInDeck(int card) const { return !removedCards[static_cast<unsigned>(card) & 255]; }
     // Deals the front card. Callers never draw more than 52 cards between resets.
     int removeRandomCard();
+    // Moves the given cards still in the deck to its front, in the order given, so that they
+    // are the next ones dealt (a hand staged for a test or a replay); the rest keep their order.
+    void stackTop(std::span<const int> cards);
 
     // The cards still to be dealt, front first.
     std::span<const int> possibleCards() const {

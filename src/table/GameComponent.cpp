@@ -19,6 +19,7 @@
 #include "table/CardAnimator.h"
 #include "table/ChipAnimator.h"
 #include "table/GameBoard.h"
+#include "table/HandNames.h"
 #include "table/Opponent.h"
 #include "table/Player.h"
 #include "table/Sounds.h"
@@ -231,7 +232,9 @@ void GameComponent::runStep(GameStep step) {
         winnerAnimators_.fill(Ref<CustomAnimator>());
         Engine::current().resources().UnloadUnused();
         ++handsStarted_;
+        HandNames::HandStarting();
     }
+    if (step == GameStep::DetermineWinner) HandNames::PotAboutToBePaid(*game_);
     game_->runStep(step);
     flushPayouts();
     if (step == GameStep::EnableTapToStart) {

@@ -76,6 +76,8 @@ TEST_F(OptionsTest, EachButtonShowsTheStoredChoiceInWordsAndPicture) {
         {"prefs_blinds", 3, "The blinds double every 15 minutes.", "option_blinds_3"},
         {"prefs_opponents", 0, "A full table: five opponents.", "option_opponents_0"},
         {"prefs_opponents", 1, "Heads-up: one opponent.", "option_opponents_1"},
+        {"prefs_hand_names", 0, "Your hand and the showdown are named.", "option_hand_names_0"},
+        {"prefs_hand_names", 1, "No hand names at the table.", "option_hand_names_1"},
     };
     for (const Case& c : cases) {
         Harness fresh;

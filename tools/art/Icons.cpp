@@ -626,6 +626,8 @@ void addIcons(std::vector<Picture>& out) {
         {"option_blinds_4", pal::buttonGold, "UP EVERY 20 MIN", 5},
         {"option_opponents_0", pal::buttonRed, "5 OPPONENTS", 6},
         {"option_opponents_1", pal::buttonRed, "HEADS UP", 7},
+        {"option_hand_names_0", pal::buttonGreen, "HAND NAMES", 8},
+        {"option_hand_names_1", pal::uiGrey, "NO HAND NAMES", 9},
     };
     for (const auto& o : options) {
         out.push_back({o.name, 320, 120, opt, [o](cairo_t* cr) {
@@ -644,6 +646,26 @@ void addIcons(std::vector<Picture>& out) {
                            case 6:
                                for (int i = 0; i < 3; ++i) {
                                    personIcon(cr, 44 + i * 18, 62, 30, pal::white);
+                               }
+                               break;
+                           case 8:
+                           case 9:
+                               // Two cards with their name on a bar below; off, the cards
+                               // are outlines and the name is gone.
+                               for (const double x : {36.0, 58.0}) {
+                                   roundedRect(cr, x, x == 36 ? 34 : 38, 26, 36, 4);
+                                   if (o.icon == 9) {
+                                       stroke(cr, 4, pal::white);
+                                       continue;
+                                   }
+                                   setColor(cr, pal::white);
+                                   cairo_fill_preserve(cr);
+                                   stroke(cr, 3, o.accent);
+                               }
+                               if (o.icon == 8) {
+                                   roundedRect(cr, 36, 80, 50, 8, 4);
+                                   setColor(cr, pal::white);
+                                   cairo_fill(cr);
                                }
                                break;
                            default: personIcon(cr, 62, 60, 50, pal::white); break;
