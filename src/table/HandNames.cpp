@@ -9,6 +9,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Statics.h"
+#include "platform/core/TextLayout.h"
 #include "platform/core/Visuals.h"
 #include "table/CardAnimator.h"
 #include "table/HandReading.h"
@@ -35,13 +36,15 @@ constexpr float HERO_NAME_Y = -492;
 constexpr float HERO_NAME_BOTTOM_GAP = 20;
 constexpr Vec2 HERO_NAME_SIZE{290, 34};
 constexpr float HERO_NAME_FONT = 24;
-// Under each opponent's shown pair of cards.
+// Across the lower half of each opponent's shown pair of cards (their corners stay in
+// sight): anywhere beside them lie the seat's own labels, the board or the bets. The side
+// seats' names lean towards the middle, clear of the stacks beside their cards.
 constexpr std::array<Vec2, 5> SHOWN_NAMES{{
-    {-160, 76},
-    {-112, 298},
-    {-24, 258},
-    {112, 298},
-    {160, 76},
+    {-150, 100},
+    {-112, 323},
+    {-24, 283},
+    {112, 323},
+    {150, 100},
 }};
 constexpr Vec2 SHOWN_NAME_SIZE{190, 26};
 constexpr float SHOWN_NAME_FONT = 17;
@@ -51,6 +54,7 @@ constexpr Vec2 POT_NAME_SIZE{300, 30};
 constexpr float POT_NAME_FONT = 22;
 constexpr Color GOLD{1.0f, 0.85f, 0.35f, 1};
 constexpr Color PLATE{0, 0, 0, 0.55f};
+constexpr float PLATE_MARGIN = 24;
 
 Label* addLabel(Element* parent, const std::string& name, Vec2 at, Vec2 size, float font,
                 Color colour, bool plate) {
@@ -135,7 +139,19 @@ void HandNames::show(const Ref<Label>& label, const std::string& text) {
     if (e->parent() && e->parent()->findComponent<Image>() && !e->findComponent<Image>())
         e = e->parent();
     const std::u16string words = toUtf16(text);
-    if (l->text != words) l->text = words;
+    if (l->text != words) {
+        l->text = words;
+        if (e != l->element() && !words.empty()) {
+            // The plate fits the words, so a short name does not sit on a long black bar.
+            TextRequest r;
+            r.text = l->text;
+            r.font = l->font;
+            r.size = l->fontSize;
+            r.wrap = false;
+            const float width = Engine::current().textLayout().layout(r).preferredWidth;
+            e->setSizeDelta({width + PLATE_MARGIN, e->sizeDelta().y});
+        }
+    }
     const bool visible = !text.empty();
     if (e->activeSelf() != visible) e->setActive(visible);
 }
