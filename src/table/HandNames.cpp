@@ -15,6 +15,7 @@
 #include "table/HandReading.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 namespace marrowby {
@@ -198,7 +199,14 @@ std::string HandNames::nameOf(int firstHoleCard) const {
     }
     const int counted = showing >= 3 ? showing : 0;
     for (int i = 0; i < counted; ++i) cards[n++] = board[static_cast<size_t>(i)];
-    return HandReading::label(HandReading::best(std::span<const int>(cards.data(), n)).rank);
+    // The cards change a few times a hand; the name is worked out again only then.
+    Named& named = named_[static_cast<size_t>((firstHoleCard - FIRST_HERO_CARD) / 2)];
+    if (named.cards != cards) {
+        named.cards = cards;
+        named.name =
+            HandReading::label(HandReading::best(std::span<const int>(cards.data(), n)).rank);
+    }
+    return named.name;
 }
 
 void HandNames::lateUpdate() {
@@ -240,15 +248,15 @@ void HandNames::PotAboutToBePaid(Game& game) {
 
     // The layer the rules take next: everyone puts in up to the smallest stake still in
     // hand; those in hand who put something in may win it. Later layers follow the same way.
+    // A layer only one seat reached is that seat's own excess handed back, not a pot.
     std::array<int, Game::MAX_PLAYERS> left = game.investmentInHand;
     int pots = 0;
-    int eligible = 0; // of the layer about to be paid
+    int eligible = -1; // of the layer about to be paid
     for (int layer = 0; layer < 10; ++layer) {
         int smallest = 0;
         for (int s = 0; s < Game::MAX_PLAYERS; ++s)
             if (game.inHand(s) && left[s] > 0 && (smallest == 0 || left[s] < smallest))
                 smallest = left[s];
-        if (smallest == 0) break;
         int mask = 0, rest = 0;
         for (int s = 0; s < Game::MAX_PLAYERS; ++s) {
             const int take = std::min(left[s], smallest);
@@ -256,23 +264,23 @@ void HandNames::PotAboutToBePaid(Game& game) {
             left[s] -= take;
             rest += left[s];
         }
-        if (layer == 0) eligible = mask;
-        ++pots;
-        if (rest == 0) break;
+        if (eligible < 0) eligible = mask;
+        if (std::popcount(static_cast<unsigned>(mask)) >= 2) ++pots;
+        if (smallest == 0 || rest == 0) break;
     }
-    // Only folded players' money left: that is handed back, not won, and is no pot.
-    if (eligible == 0) return;
+    // Only folded players' money left is handed back and changes nothing shown.
+    if (eligible <= 0) return;
+    h->clearMarks();
+    if (std::popcount(static_cast<unsigned>(eligible)) < 2) {
+        show(h->potName, "");
+        return;
+    }
 
     const int first = h->potsNamed_;
     const int covered = game.WinnersDontChange() ? pots : 1;
     h->potsNamed_ += covered;
     show(h->potName, PotName(first, first + covered - 1));
 
-    h->clearMarks();
-    int contenders = 0;
-    for (int s = 0; s < Game::MAX_PLAYERS; ++s) contenders += (eligible >> s) & 1;
-    // A layer only one seat reached is handed to it without a showdown.
-    if (contenders < 2) return;
     int best = 0;
     for (int s = 0; s < Game::MAX_PLAYERS; ++s)
         if ((eligible >> s) & 1) best = std::max(best, game.handRank(s));

@@ -85,6 +85,12 @@ private:
     static void show(const Ref<Label>& label, const std::string& text);
     void place();
 
+    // The last cards each seat's name was read from (0 for a card not counted), and the name.
+    struct Named {
+        std::array<int, 7> cards{};
+        std::string name;
+    };
+    mutable std::array<Named, 6> named_{};
     bool on_ = true;
     uint32_t marked_ = 0;
     std::array<Vec3, NUM_CARDS> restPositions_{};

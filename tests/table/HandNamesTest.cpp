@@ -288,59 +288,78 @@ TEST(HandNames, TheWinningFiveAreLiftedAndTheShownHandNamedWhileTheMessageShows)
     }
 }
 
-TEST(HandNames, SidePotsAreNamedInTheOrderTheyArePaidEachWithItsWinnersFive) {
-    TableFixture t;
-    t.open();
-    // Four seats all-in for different amounts: a main pot and two side pots, each won by
-    // the best hand among those who reached it.
-    t.setStacks({100, 200, 300, 300, 0, 0});
-    t.signals.fn = [](const Game&, int) { return S::SHOVE; };
-    Staged s;
-    s.holes[0] = {"Ah", "Ad"};
-    s.holes[1] = {"Kh", "Kd"};
-    s.holes[2] = {"Qh", "Qd"};
-    s.holes[3] = {"Jh", "Jd"};
-    s.board = {"2c", "5s", "8c", "9d", "3h"};
-    startStagedHand(t, s);
-
-    struct Seen {
-        std::string pot, message;
+TEST(HandNames, EachPotIsNamedInTheOrderItIsPaidWithItsWinnersFive) {
+    struct Pot {
+        std::string name;
+        std::string message; // its first line; %1 and %2 stand for seats 1's and 2's names
         uint32_t marked;
     };
-    std::vector<Seen> seen;
-    std::string last;
-    for (int n = 0; n < 6000 && !(t.game().handOver && HeroBot::TableIdle(t.gc())); ++n) {
-        if (t.heroTurn()) {
-            t.heroAct();
-            continue;
+    struct Case {
+        const char* what;
+        std::array<int, Game::MAX_PLAYERS> stacks;
+        std::vector<Pot> pots;
+    };
+    // Everyone all-in: the hero's aces beat seat 1's kings, which beat seat 2's queens and
+    // seat 3's jacks, on a board that gives nobody more (its 9, 8 and 5 are everyone's kickers).
+    const Case cases[] = {
+        {"a main pot and two side pots",
+         {100, 200, 300, 300, 0, 0},
+         {{"Main pot", "You win 400 chips with", bits({5, 6, 3, 2, 1})},
+          {"Side pot 1", "%1 wins 300 chip subpot with", bits({7, 8, 3, 2, 1})},
+          {"Side pot 2", "%2 wins 200 chip subpot with", bits({9, 10, 3, 2, 1})}}},
+        {"the biggest stack wins them all at once",
+         {300, 100, 200, 0, 0, 0},
+         {{"Main pot and side pots", "You win 500 chips with", bits({5, 6, 3, 2, 1})}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TableFixture t;
+        t.open();
+        t.setStacks(c.stacks);
+        t.signals.fn = [](const Game&, int) { return S::SHOVE; };
+        Staged s;
+        s.holes[0] = {"Ah", "Ad"};
+        s.holes[1] = {"Kh", "Kd"};
+        s.holes[2] = {"Qh", "Qd"};
+        s.holes[3] = {"Jh", "Jd"};
+        s.board = {"2c", "5s", "8c", "9d", "3h"};
+        startStagedHand(t, s);
+
+        std::vector<Pot> seen;
+        std::string last;
+        for (int n = 0; n < 6000 && !(t.game().handOver && HeroBot::TableIdle(t.gc())); ++n) {
+            if (t.heroTurn()) {
+                t.heroAct();
+                continue;
+            }
+            t.h.runFrames(1);
+            const std::string m = t.boardMessage();
+            if (m != last && !m.empty()) {
+                seen.push_back(
+                    {showing(names().potName), m.substr(0, m.find('\n')), names().markedCards()});
+            }
+            last = m;
         }
-        t.h.runFrames(1);
-        const std::string m = t.boardMessage();
-        if (m != last && !m.empty()) {
-            seen.push_back(
-                {showing(names().potName), m.substr(0, m.find('\n')), names().markedCards()});
+        ASSERT_TRUE(t.game().handOver);
+        auto withNames = [&](std::string text) {
+            for (const auto& [mark, view] : {std::pair{"%1", 0}, std::pair{"%2", 1}})
+                if (const size_t at = text.find(mark); at != std::string::npos)
+                    text.replace(at, 2, t.text(t.gc().opponentNames[static_cast<size_t>(view)]));
+            return text;
+        };
+        ASSERT_EQ(seen.size(), c.pots.size());
+        for (size_t k = 0; k < seen.size(); ++k) {
+            SCOPED_TRACE("payout " + std::to_string(k));
+            EXPECT_EQ(seen[k].name, c.pots[k].name);
+            EXPECT_EQ(seen[k].message, withNames(c.pots[k].message));
+            EXPECT_EQ(seen[k].marked, c.pots[k].marked);
         }
-        last = m;
+        // Every shown hand is named beside its seat.
+        EXPECT_EQ(showing(names().shownHands[0]), "Pair of Kings");
+        EXPECT_EQ(showing(names().shownHands[1]), "Pair of Queens");
+        EXPECT_EQ(showing(names().shownHands[2]), c.stacks[3] > 0 ? "Pair of Jacks" : "");
+        EXPECT_EQ(showing(names().shownHands[3]), "");
     }
-    ASSERT_TRUE(t.game().handOver);
-    const std::string n1 = t.text(t.gc().opponentNames[0]);
-    const std::string n2 = t.text(t.gc().opponentNames[1]);
-    ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0].pot, "Main pot");
-    EXPECT_EQ(seen[0].message, "You win 400 chips with");
-    // Aces with the board's 9, 8 and 5.
-    EXPECT_EQ(seen[0].marked, bits({5, 6, 3, 2, 1}));
-    EXPECT_EQ(seen[1].pot, "Side pot 1");
-    EXPECT_EQ(seen[1].message, n1 + " wins 300 chip subpot with");
-    EXPECT_EQ(seen[1].marked, bits({7, 8, 3, 2, 1}));
-    EXPECT_EQ(seen[2].pot, "Side pot 2");
-    EXPECT_EQ(seen[2].message, n2 + " wins 200 chip subpot with");
-    EXPECT_EQ(seen[2].marked, bits({9, 10, 3, 2, 1}));
-    // Every shown hand is named beside its seat.
-    EXPECT_EQ(showing(names().shownHands[0]), "Pair of Kings");
-    EXPECT_EQ(showing(names().shownHands[1]), "Pair of Queens");
-    EXPECT_EQ(showing(names().shownHands[2]), "Pair of Jacks");
-    EXPECT_EQ(showing(names().shownHands[3]), "");
 }
 
 TEST(HandNames, WithTheOptionOffNothingIsNamedOrMarked) {
