@@ -27,7 +27,6 @@ namespace {
 [[maybe_unused]] const bool kStaticsRegistered = Statics::add([] { HandNames::singleton.reset(); });
 
 constexpr int FIRST_HERO_CARD = CardAnimator::FIRST_HERO_CARD;
-constexpr int FIRST_OPPONENT_CARD = CardAnimator::FIRST_OPPONENT_CARD;
 
 // Reference-canvas places, in pixels from the centre. The hero's name stands under its cards
 // (their lower edge is at about -468), or as low as the screen lets it on a 2 : 3 screen, where
