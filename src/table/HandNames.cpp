@@ -1,22 +1,20 @@
 #include "table/HandNames.h"
 
 #include "engine/Game.h"
-#include "engine/HandRanking.h"
 #include "foundation/Utf.h"
 #include "platform/core/Element.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Statics.h"
 #include "platform/core/TextLayout.h"
 #include "platform/core/Visuals.h"
 #include "table/CardAnimator.h"
+#include "table/GameComponent.h"
 #include "table/HandReading.h"
 
 #include <algorithm>
 #include <bit>
-#include <vector>
 
 namespace marrowby {
 
@@ -210,7 +208,9 @@ std::string HandNames::nameOf(int firstHoleCard) const {
 
 void HandNames::lateUpdate() {
     if (Engine::current().screen().version() != screenVersion_) place();
-    const Game* game = Game::singleton;
+    // Through the controller's handle, which reads as none once the table is going.
+    const GameComponent* table = GameComponent::singleton.get();
+    const Game* game = table && table->started() ? &table->game() : nullptr;
     if (!on_ || !game) {
         show(heroHand, "");
         for (const Ref<Label>& l : shownHands) show(l, "");
