@@ -93,6 +93,26 @@ TEST(Deck, RemovedCardIsNeverDealt) {
     EXPECT_TRUE(deck.possibleCards().empty());
 }
 
+TEST(Deck, StackedCardsAreDealtNextInOrderAndTheRestKeepTheirs) {
+    CryptoUtil crypto;
+    crypto.setSeed(5);
+    Deck deck;
+    deck.reset(crypto);
+    const int dealt = deck.removeRandomCard();
+    std::vector<int> rest(deck.possibleCards().begin(), deck.possibleCards().end());
+    const int last = rest.back(), second = rest[1];
+    // A card already dealt and a repeat are passed over.
+    const std::vector<int> stack{last, dealt, second, last};
+    deck.stackTop(stack);
+    EXPECT_EQ(deck.possibleCards().size(), 51u);
+    EXPECT_EQ(deck.removeRandomCard(), last);
+    EXPECT_EQ(deck.removeRandomCard(), second);
+    rest.erase(
+        std::remove_if(rest.begin(), rest.end(), [&](int c) { return c == last || c == second; }),
+        rest.end());
+    EXPECT_EQ(std::vector<int>(deck.possibleCards().begin(), deck.possibleCards().end()), rest);
+}
+
 TEST(Deck, SameSeedDealsSameOrder) {
     CryptoUtil a, b;
     a.setSeed(77);
