@@ -48,7 +48,7 @@ public:
     static Ref<HandNames> singleton;
 
     // Builds the element, its labels on canvas (the 640 x 960 reference canvas of the table)
-    // and the component, reading the faces of cards' dealt cards.
+    // and the component, which reads the faces of the cards that cards deals.
     static HandNames* Build(Element* canvas, CardAnimator* cards);
 
     // ---- hooks of the table controller ----
