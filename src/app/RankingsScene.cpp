@@ -35,7 +35,8 @@ namespace marrowby {
 
 namespace {
 
-constexpr Color PANEL{0.05f, 0.16f, 0.11f, 0.96f};
+// Opaque: the page under an open panel (the bar, the banners, the video) must not show through.
+constexpr Color PANEL{0.05f, 0.16f, 0.11f, 1};
 constexpr Color BAR{0, 0, 0, 0.45f};
 constexpr Color GOLD{1.0f, 0.84f, 0.35f};
 constexpr Color DIM{1, 1, 1, 0.75f};
