@@ -1,7 +1,7 @@
 // The league screen's top on every shape of screen the game is played on: the heading, the
 // league bar, the tournament banner and the video panel one under another and apart, the
 // page under them and nothing off the screen, with the banner used or not and with video
-// or without; a used banner leaves no hole.
+// or without; a tapped banner is gone after the page reloads and leaves no hole.
 #include "app/LayerHooks.h"
 #include "app/Scenes.h"
 #include "engine/PlayerStats.h"
@@ -13,7 +13,9 @@
 #include "shell/LeagueRanking.h"
 #include "shell/SceneStack.h"
 #include "shell/SceneSwitcher.h"
+#include "shell/ServerConfiguration.h"
 #include "shell/TournamentPromo.h"
+#include "ui/Iris.h"
 
 #include <gtest/gtest.h>
 
@@ -114,23 +116,37 @@ TEST(RankingsScene, TheBarAndThePromotionsShareTheTopWithoutCoveringAnythingOnAn
     }
 }
 
-TEST(RankingsScene, TheBannerUsedOnThePageLeavesItsRoomToTheVideo) {
-    VideoOn players(true);
-    Harness::Options o;
-    o.assets = MARROWBY_ASSETS_DIR;
-    Harness h(o);
-    openRankings(h, false);
-    Element* banner = shownElement(h, "TournamentPromo");
-    Element* panel = shownElement(h, "StreamVideo");
-    ASSERT_TRUE(banner && panel);
-    const float bannerHeight = banner->worldRect().height;
+TEST(RankingsScene, ATappedBannerIsGoneAfterThePageReloadsAndTheVideoTakesItsRoom) {
+    // The league screen's panels survive the reload, banner and all: it must still go.
+    for (const char* address : {"https://example.org/tournaments", ""}) {
+        SCOPED_TRACE(*address ? "with an address" : "without one");
+        VideoOn players(true);
+        Harness::Options o;
+        o.assets = MARROWBY_ASSETS_DIR;
+        Harness h(o);
+        h.prefs().SetString(ServerConfiguration::PROMO_URL_KEY, address);
+        openRankings(h, false);
+        Element* banner = shownElement(h, "TournamentPromo");
+        ASSERT_NE(banner, nullptr);
+        const float bannerHeight = banner->worldRect().height;
+        ASSERT_TRUE(h.tap(*banner));
+        h.runFrames(2);
+        if (*address) {
+            EXPECT_EQ(h.services().opened(), std::vector<std::string>{address});
+        } else {
+            ASSERT_TRUE(Iris::alertVisible);
+            ASSERT_TRUE(h.tap(*Iris::singleton->closebox));
+        }
+        h.runFrames(3);
 
-    banner->setActive(false);
-    h.runFrames(1);
-    const float barBottom = h.engine().findElement("LeagueBar")->worldRect().yMin();
-    const float hole = barBottom - panel->worldRect().yMax();
-    EXPECT_GE(hole, 0) << "the video covers the bar";
-    EXPECT_LT(hole, bannerHeight / 2) << "the video stays where it was under the banner";
+        EXPECT_EQ(shownElement(h, "TournamentPromo"), nullptr);
+        Element* bar = shownElement(h, "LeagueBar");
+        Element* panel = shownElement(h, "StreamVideo");
+        ASSERT_TRUE(bar && panel);
+        const float hole = bar->worldRect().yMin() - panel->worldRect().yMax();
+        EXPECT_GE(hole, -0.01f) << "the video covers the bar";
+        EXPECT_LT(hole, bannerHeight / 2) << "the video stays where the banner was";
+    }
 }
 
 } // namespace marrowby
