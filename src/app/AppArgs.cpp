@@ -139,9 +139,15 @@ AppArgs parseHeadless(std::span<const std::string> args) {
                 if (v == MODES[m]) return o.animation = m, true;
             return false;
         });
+    // Read only to be refused clearly: a headless run has no page to stage.
+    auto refused = [](std::string_view) { return true; };
+    p.repeatable("--pref", ScreenshotPresets::PREF_NEEDS, refused);
+    p.option("--clock", ScreenshotPresets::CLOCK_NEEDS, refused);
     addFolders(p);
     ArgParser::Result r = p.parse(args);
     const bool page = p.given("--scene");
+    if (r == ArgParser::Result::Run && (p.given("--pref") || p.given("--clock")))
+        r = p.fail("--pref and --clock are for screenshots (with --screenshot FILE)");
     if (r == ArgParser::Result::Run && page && o.autoplay)
         r = p.fail("--headless plays --autoplay or shows --scene Keyboard, not both");
     else if (r == ArgParser::Result::Run && !page && (p.given("--type") || p.given("--frames")))

@@ -133,6 +133,8 @@ TEST_F(AppTest, BadArgumentsGiveOneLineAndExitTwoBeforeAnythingIsDrawn) {
          "no element named 'Nowhere' to hold in Menu"},
         {{"--pref", "REVIEWED=1"}, "--pref is for screenshots"},
         {{"--clock", "+60"}, "--clock is for screenshots"},
+        {{"--headless", "--autoplay", "--hands", "1", "--pref", "A=1"},
+         "--pref and --clock are for screenshots"},
         {{"--screenshot", shot, "--pref", "REVIEWED"}, "--pref needs KEY=VALUE"},
         {{"--screenshot", shot, "--pref", "=1"}, "--pref needs KEY=VALUE"},
         {{"--screenshot", shot, "--pref", "A=1", "--pref"}, "--pref needs KEY=VALUE"},
