@@ -24,7 +24,10 @@ constexpr std::string_view WINDOW_USAGE =
     "       marrowby --screenshot FILE [--scene NAME] [--frames N] [--autoplay]\n"
     "                [--hands H] [--no-animation] [--size WxH] [--table T] [--seed S]\n"
     "                [--tap ELEMENT[,ELEMENT...]] [--hold ELEMENT] [--online] [--stats]\n"
-    "                [--league intro|bar|summary|ended]  (the Rankings scene, staged)\n";
+    "                [--league intro|bar|summary|ended]  (the Rankings scene, staged)\n"
+    "                [--pref KEY=VALUE]... [--clock YYYY-MM-DD[THH:MM[:SS]]|+SECONDS|-SECONDS]\n"
+    "                (stored values and the clock the run starts from; VALUE a whole number,\n"
+    "                now, now-SECONDS, now+SECONDS (the game's seconds clock) or a text)\n";
 constexpr std::string_view TERMINAL_USAGE =
     "usage: marrowby --terminal [--seed S]\n"
     "       one hand of six bots, printed as it is played with every seat's hole cards\n"
@@ -136,9 +139,15 @@ AppArgs parseHeadless(std::span<const std::string> args) {
                 if (v == MODES[m]) return o.animation = m, true;
             return false;
         });
+    // Read only to be refused clearly: a headless run has no page to stage.
+    auto refused = [](std::string_view) { return true; };
+    p.repeatable("--pref", ScreenshotPresets::PREF_NEEDS, refused);
+    p.option("--clock", ScreenshotPresets::CLOCK_NEEDS, refused);
     addFolders(p);
     ArgParser::Result r = p.parse(args);
     const bool page = p.given("--scene");
+    if (r == ArgParser::Result::Run && (p.given("--pref") || p.given("--clock")))
+        r = p.fail("--pref and --clock are for screenshots (with --screenshot FILE)");
     if (r == ArgParser::Result::Run && page && o.autoplay)
         r = p.fail("--headless plays --autoplay or shows --scene Keyboard, not both");
     else if (r == ArgParser::Result::Run && !page && (p.given("--type") || p.given("--frames")))
@@ -176,6 +185,20 @@ AppArgs parseWindowOrScreenshot(std::span<const std::string> args) {
                     o.league = std::string(v);
                     return true;
                 })
+        .repeatable("--pref", ScreenshotPresets::PREF_NEEDS,
+                    [&o](std::string_view v) {
+                        PrefPreset p;
+                        if (!ScreenshotPresets::ParsePref(v, p)) return false;
+                        o.prefs.push_back(std::move(p));
+                        return true;
+                    })
+        .option("--clock", ScreenshotPresets::CLOCK_NEEDS,
+                [&o](std::string_view v) {
+                    int64_t start = 0;
+                    if (!ScreenshotPresets::ParseClock(v, start)) return false;
+                    o.clockStart = start;
+                    return true;
+                })
         .flag("--autoplay", o.autoplay)
         .flag("--no-animation", o.noAnimation)
         .flag("--online", o.online)
@@ -201,6 +224,8 @@ AppArgs parseWindowOrScreenshot(std::span<const std::string> args) {
         only("--hold", "--hold is for screenshots (with --screenshot FILE)");
         only("--league", "--league is for screenshots (with --screenshot FILE)");
         only("--online", "--online is for screenshots (the window always has its server)");
+        only("--pref", "--pref is for screenshots (the window keeps the player's own values)");
+        only("--clock", "--clock is for screenshots (the window runs on the real time)");
     } else {
         only("--fullscreen", "--fullscreen is for the window, not screenshots");
         if (!o.autoplay) only("--hands", "--hands needs --autoplay");

@@ -12,10 +12,13 @@
 // launch options; here they are only checked to carry a value.
 #pragma once
 
+#include "app/ScreenshotPresets.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace marrowby {
 
@@ -49,6 +52,10 @@ struct AppOptions {
     // Screenshots: the run talks to a built-in server of its own, in its scratch folder, so a
     // page shows what a server answers (the league sign-up's suggestions).
     bool online = false;
+    // Screenshots: values stored before the first scene loads, in order (--pref KEY=VALUE),
+    // and the local time the run's clock starts at (--clock; unset: the usual fixed start).
+    std::vector<PrefPreset> prefs;
+    std::optional<int64_t> clockStart;
     // Screenshots: the table as with the Options page's "no animation" (long soak runs).
     bool noAnimation = false;
     // The headless run's animation, as the Options page's: 0 quick, 1 slow, 2 none.

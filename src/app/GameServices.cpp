@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/BuiltInServer.h"
+#include "app/ScreenshotPresets.h"
 #include "platform/core/Log.h"
 #include "platform/core/MemoryPrefs.h"
 #include "platform/core/SqlitePrefs.h"
@@ -198,10 +199,12 @@ std::unique_ptr<GameServices> GameServices::Assemble(const AppOptions& o,
     backend.renderer().setIconSource(s->emoji_->iconSource());
     s->iconSourceReset_.reset(new IconSourceReset{backend.renderer()});
 
-    // A screenshot's clock stands at a fixed date and moves exactly with the frames, so the
-    // pictures repeat and the table's timers still run.
-    s->clockBase_ = Clock::ToMillis(LocalDate{2024, 1, 15, 12, 0, 0, 0});
+    // A screenshot's clock stands at a fixed date (or the one --clock gives) and moves exactly
+    // with the frames, so the pictures repeat and the table's timers still run.
+    s->clockBase_ = o.clockStart.value_or(ScreenshotPresets::DefaultStart());
     s->frameClock_.set(s->clockBase_);
+    // The presets go into the run's own store, before any scene reads it.
+    if (offscreen) ScreenshotPresets::Apply(o.prefs, *s->prefs_, s->clockBase_);
 
     // Screenshots stay off the network; with --online they reach a server of their own on
     // loopback, its data in the scratch folder.

@@ -1,12 +1,14 @@
 // The league screen. Along the top of the page, in the gap above the main panel, the league
 // bar: the league, the time left, the user's points and rank, and the rivals just above and
 // below with their coloured initials (or the offline notice, or the invitation to sign up).
-// Below it the league's badge, the bankroll and the way to the full standings. Over the page,
+// Under the bar, in the same gap, the tournament app's banner and the video panel. Below them
+// the league's badge, the bankroll and the way to the full standings. Over the page,
 // hidden until wanted: the introduction with its sign-up box, the summary of all 25 places
 // with the promotion and demotion zones, and the league-ended panel with its falling chips.
 #include "app/Scenes.h"
 
 #include "anim/CustomAnimator.h"
+#include "app/DesktopRewardedVideo.h"
 #include "app/LeagueSignupPanel.h"
 #include "components/RotationLoop.h"
 #include "components/WaitIndicator.h"
@@ -15,11 +17,16 @@
 #include "online/Networking.h"
 #include "platform/core/Element.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/VideoPlayer.h"
 #include "platform/core/Visuals.h"
 #include "shell/Bankroll.h"
 #include "shell/LeagueNames.h"
 #include "shell/LeagueRanking.h"
 #include "shell/LeagueSummary.h"
+#include "shell/StreamVideo.h"
+#include "shell/TopGapPlacement.h"
+#include "shell/TournamentPromo.h"
 
 #include <cmath>
 #include <string>
@@ -28,13 +35,27 @@ namespace marrowby {
 
 namespace {
 
-constexpr Color PANEL{0.05f, 0.16f, 0.11f, 0.96f};
+// Opaque: the page under an open panel (the bar, the banners, the video) must not show through.
+constexpr Color PANEL{0.05f, 0.16f, 0.11f, 1};
 constexpr Color BAR{0, 0, 0, 0.45f};
 constexpr Color GOLD{1.0f, 0.84f, 0.35f};
 constexpr Color DIM{1, 1, 1, 0.75f};
 constexpr float ROW_H = 25;
 // The bar fits a narrow phone at the size it is placed at.
 constexpr float BAR_W = 500, RIVAL_X = 150;
+// The tournament banner and the video panel, before the placement scales them: on a phone
+// the banner is as wide as the bar and the video a little narrower.
+constexpr float BANNER_W = 400, VIDEO_W = 280, VIDEO_PHONE_SCALE = 1;
+// The video panel plays the house clip.
+constexpr const char* STREAM_CLIP = DesktopRewardedVideo::HOUSE_CLIP;
+
+// Where the page under the gap puts its parts: roomy with the bar alone above it, compact and
+// lower with the promotions there too (its bottom still on a wide screen).
+struct Layout {
+    float mainY, mainH, badge, badgeY, bankrollY, explanationY, buttonY;
+};
+constexpr Layout ROOMY{-160, 640, 200, 170, 30, -70, -200};
+constexpr Layout COMPACT{-215, 520, 160, 180, 70, -30, -170};
 
 // Chips that fall down the league-ended panel, each at its own speed, and start again at the
 // top once below the panel.
@@ -106,18 +127,27 @@ Rival rival(Element* bar, const std::string& side, float x) {
 void BuildRankingsScene() {
     Element* body = BuildPage("Rankings");
 
+    // The promotions share the gap above the page with the bar: the tournament banner until
+    // it has been used, the video panel where the platform plays video. With either, the page
+    // below is drawn more compactly and lower down, so that the three fit above it.
+    auto player = VideoPlayer::create(STREAM_CLIP);
+    const bool promoShown = Engine::current().prefs().GetInt(TournamentPromo::NO_PROMO, 0) != 1;
+    const bool compact = promoShown || player != nullptr;
+
     // ---- the page under the bar -----------------------------------------------------------
     Element* rankingCanvas = AddFill(body, "LeagueRankingCanvas");
-    Element* mainRT = AddPlaced(rankingCanvas, "Main", {0, -160}, {600, 640});
+    const Layout& at = compact ? COMPACT : ROOMY;
+    Element* mainRT = AddPlaced(rankingCanvas, "Main", {0, at.mainY}, {600, at.mainH});
     const int level = std::max(1, LeagueNames::Level(LeagueNames::Current()));
-    AddPicture(mainRT, "Badge", "league_" + std::to_string(level), {0, 170}, {200, 200}, true);
-    Element* bankroll = AddText(mainRT, "Bankroll", "", {0, 30}, {560, 50}, 30);
+    AddPicture(mainRT, "Badge", "league_" + std::to_string(level), {0, at.badgeY},
+               {at.badge, at.badge}, true);
+    Element* bankroll = AddText(mainRT, "Bankroll", "", {0, at.bankrollY}, {560, 50}, 30);
     bankroll->addComponent<Bankroll>();
     label(mainRT, "Explanation",
           "The chips you win at the tables count as League points.  The top five of each "
           "League win chips and move up; the lowest five move down.",
-          {0, -70}, {520, 110}, 21, HAlign::Center, DIM);
-    Element* rankingsButton = AddPageButton(mainRT, "See the Rankings", -200, [] {});
+          {0, at.explanationY}, {520, 110}, 21, HAlign::Center, DIM);
+    Element* rankingsButton = AddPageButton(mainRT, "See the Rankings", at.buttonY, [] {});
 
     Element* spinner = AddPicture(rankingCanvas, "WaitIndicator", "spinner", {0, -420}, {56, 56});
     spinner->addComponent<RotationLoop>();
@@ -153,6 +183,31 @@ void BuildRankingsScene() {
     label(callToAction, "Text", "Choose a League name to compete for chips!", {0, 0},
           {BAR_W - 40, 110}, 24);
     callToAction->setActive(false);
+
+    // ---- the promotions --------------------------------------------------------------------
+    Element* tournament = AddPicture(rankingCanvas, "TournamentPromo", "banner_tournament",
+                                     {0, 140}, {BANNER_W, BANNER_W / 4}, true);
+    Ref<TournamentPromo> promo = tournament->addComponent<TournamentPromo>();
+    Util::AddEventTriggerListener(tournament, PointerEventKind::Click, [promo] {
+        if (TournamentPromo* p = promo.get()) p->GoToPromo();
+    });
+    if (!promoShown) tournament->setActive(false);
+    Element* video = nullptr;
+    if (player) {
+        video = AddPlaced(rankingCanvas, "StreamVideo", {0, 0}, {VIDEO_W, VIDEO_W * 9 / 16});
+        auto* picture = video->addComponent<RawImage>();
+        video->addComponent<StreamVideo>([&](StreamVideo& v) {
+            v.image = picture;
+            v.videoPlayer = std::move(player);
+        });
+    }
+    own->addComponent<TopGapPlacement>([&](TopGapPlacement& t) {
+        t.reference = mainRT;
+        t.ceiling = body->parent()->findChild("Title");
+        t.stack = {{own, TopGapPlacement::PHONE_SCALE},
+                   {tournament, TournamentPromo::NARROW_SCALE},
+                   {video, VIDEO_PHONE_SCALE}};
+    });
 
     // ---- the introduction ------------------------------------------------------------------
     Element* onboardingCanvas = AddFill(body, "LeagueOnboardingCanvas");

@@ -52,6 +52,12 @@ ArgParser& ArgParser::option(std::string_view name, std::string needs, Reader re
     return add(std::move(o));
 }
 
+ArgParser& ArgParser::repeatable(std::string_view name, std::string needs, Reader read) {
+    option(name, std::move(needs), std::move(read));
+    options_.back().repeats = true;
+    return *this;
+}
+
 ArgParser& ArgParser::passOver(std::string_view name, std::string_view needs) {
     return option(name, std::string(needs), [](std::string_view v) { return !v.empty(); });
 }
@@ -129,7 +135,7 @@ ArgParser::Result ArgParser::parse(std::span<const std::string_view> args) {
         std::optional<std::string_view> value = inlineValue;
         if (!value && i + 1 < args.size() && !looksLikeOption(args[i + 1]) && args[i + 1] != "--")
             value = args[++i];
-        if (o->given) {
+        if (o->given && !o->repeats) {
             mistake(o->name + " given twice");
             continue;
         }

@@ -54,6 +54,8 @@ public:
                       T most = std::numeric_limits<T>::max());
     // Any other value: read decides, needs describes what it wants ("WIDTHxHEIGHT, e.g. 540x960").
     ArgParser& option(std::string_view name, std::string needs, Reader read);
+    // The same, given as often as wanted: read sees each value in turn ("--pref A=1 --pref B=2").
+    ArgParser& repeatable(std::string_view name, std::string needs, Reader read);
     // An option with a value that someone else reads (the folders the platform takes itself):
     // checked to have a value, otherwise passed over.
     ArgParser& passOver(std::string_view name, std::string_view needs = "a value");
@@ -95,6 +97,7 @@ private:
         Reader read; // options with a value
         bool* flag = nullptr;
         bool given = false;
+        bool repeats = false;
     };
 
     template <std::integral T> static std::string numberNeeds(T least, T most);

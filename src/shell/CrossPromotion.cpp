@@ -4,7 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Services.h"
 #include "platform/core/Settings.h"
-#include "shell/TournamentPromo.h"
+#include "shell/TopGapPlacement.h"
 
 namespace marrowby {
 
@@ -16,8 +16,8 @@ bool CrossPromotion::CrossPromo() {
 void CrossPromotion::lateUpdate() {
     if (updated) return;
     updated = true;
-    if (const Element* reference = mainRT.get())
-        TournamentPromo::PlaceBanner(*element(), *reference, NARROW_SCALE);
+    if (Element* reference = mainRT.get())
+        TopGapPlacement::Place(element(), reference, NARROW_SCALE);
 }
 
 } // namespace marrowby

@@ -194,6 +194,9 @@ void LeagueRanking::update() {
 
 void LeagueRanking::lateUpdate() {
     if (deactivated_) return;
+    // Where the bar shares its gap with the promotion banners, the gap's own placement puts
+    // them all, the bar first.
+    if (element()->findComponent<TopGapPlacement>()) return;
     // Placed once, and again whenever the window changes shape.
     const Screen& screen = Engine::current().screen();
     if (updated && screen.width() == placedWidth_ && screen.height() == placedHeight_) return;

@@ -1,8 +1,9 @@
 // The tournament app's banner. Hidden for good once it has been used ("NO_PROMO" = 1); its
 // button opens the address the server configuration gave ("promoURL"), or says that there is
-// none. Both promotion banners share the league bar's placement, done once after their first
-// frame: centred in the band between the top of mainRT and the top of the screen, then scaled
-// for the screen's shape.
+// none. Both promotion banners share the league bar's placement (TopGapPlacement), done once
+// after their first frame: centred in the band between the top of mainRT and the top of the
+// screen, then scaled for the screen's shape. Where the banner shares that band with the
+// league bar, the bar's placement stacks it and mainRT stays unset here.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -23,9 +24,6 @@ public:
 
     // Bound to the banner's button.
     void GoToPromo();
-
-    // The shared placement of a banner over mainRT; narrowScale on a narrow screen.
-    static void PlaceBanner(Element& banner, const Element& mainRT, float narrowScale);
 
 protected:
     void start() override;

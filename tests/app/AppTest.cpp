@@ -4,6 +4,9 @@
 // assets folder or display is said plainly instead of crashing.
 #include "app/App.h"
 
+#include "app/ScreenshotPresets.h"
+#include "foundation/Util.h"
+
 #include "platform/core/FolderLock.h"
 #include "platform/sdl/Screenshot.h"
 
@@ -128,6 +131,19 @@ TEST_F(AppTest, BadArgumentsGiveOneLineAndExitTwoBeforeAnythingIsDrawn) {
         {{"--online"}, "--online is for screenshots"},
         {{"--screenshot", shot, "--scene", "Menu", "--hold", "Nowhere", "--frames", "5"},
          "no element named 'Nowhere' to hold in Menu"},
+        {{"--pref", "REVIEWED=1"}, "--pref is for screenshots"},
+        {{"--clock", "+60"}, "--clock is for screenshots"},
+        {{"--headless", "--autoplay", "--hands", "1", "--pref", "A=1"},
+         "--pref and --clock are for screenshots"},
+        {{"--screenshot", shot, "--pref", "REVIEWED"}, "--pref needs KEY=VALUE"},
+        {{"--screenshot", shot, "--pref", "=1"}, "--pref needs KEY=VALUE"},
+        {{"--screenshot", shot, "--pref", "A=1", "--pref"}, "--pref needs KEY=VALUE"},
+        {{"--screenshot", shot, "--pref", "CHIPS=99999999999"}, "not 'CHIPS=99999999999'"},
+        {{"--screenshot", shot, "--pref", "AT=now-soon"}, "--pref needs KEY=VALUE"},
+        {{"--screenshot", shot, "--clock", "2024-02-30"}, "--clock needs YYYY-MM-DD"},
+        {{"--screenshot", shot, "--clock", "tomorrow"}, "--clock needs YYYY-MM-DD"},
+        {{"--screenshot", shot, "--clock", "+99999999999"}, "--clock needs YYYY-MM-DD"},
+        {{"--screenshot", shot, "--clock", "+1", "--clock=+2"}, "--clock given twice"},
         {{"--seed", "abc"}, "--seed needs a whole number"},
         {{"--log"}, "--log needs a file name"},
         {{"--verbose=1"}, "--verbose takes no value"},
@@ -271,6 +287,49 @@ TEST_F(AppTest, LobbyScreenshotShowsTheLobbyRepeatsExactlyAndLeavesTheDataFolder
     EXPECT_EQ(bytesOf(a), bytesOf(b)) << "the same arguments drew different pictures";
 
     // No store, no device id, no log: the user's data folder saw nothing of either run.
+    EXPECT_TRUE(fs::is_empty(data.path));
+}
+
+TEST_F(AppTest, PresetValuesAndClockBringTheCashiersQuestionDueWithoutTouchingTheDataFolder) {
+    // The question comes more than a day after the first visit; its first button (shown on
+    // top) is "Yes!". Where it is not due the cashier asks its search question instead.
+    const std::string firstVisit = "FIRST TIME OPENING APP=1";
+    const std::string usualStart =
+        "INITIAL_TIMESTAMP=" +
+        std::to_string(Util::SecondsClockAt(ScreenshotPresets::DefaultStart()));
+    const struct {
+        const char* what;
+        std::vector<std::string> presets;
+        bool asked;
+    } cases[] = {
+        {"first visit a day and more ago",
+         {"--pref", firstVisit, "--pref", "INITIAL_TIMESTAMP=now-90000"},
+         true},
+        {"first visit an hour ago",
+         {"--pref", firstVisit, "--pref", "INITIAL_TIMESTAMP=now-3600"},
+         false},
+        {"the clock a day and a second on",
+         {"--pref", firstVisit, "--pref", usualStart, "--clock", "+86401"},
+         true},
+        {"the clock less than a day on",
+         {"--pref", firstVisit, "--pref", usualStart, "--clock", "2024-01-16T11:59"},
+         false},
+        {"no presets: the first visit", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path shot = out.path / "cashier.png", log = out.path / "cashier.log";
+        std::vector<std::string> args = {"--screenshot", shot.string(), "--scene", "Cashier",
+                                         "--frames",     "40",          "--tap",   "Button0",
+                                         "--log",        log.string()};
+        args.insert(args.end(), c.presets.begin(), c.presets.end());
+        const Outcome o = run(args, data.path);
+        ASSERT_EQ(o.code, 0) << o.err;
+        const std::string lines = bytesOf(log);
+        EXPECT_EQ(lines.find("YES ACTION") != std::string::npos, c.asked) << lines;
+        EXPECT_EQ(lines.find("SEARCH STRING") != std::string::npos, !c.asked);
+    }
+    // Neither the presets nor what the cashier stored reached the player's folder.
     EXPECT_TRUE(fs::is_empty(data.path));
 }
 

@@ -172,7 +172,7 @@ public:
         h->clock().advanceSeconds(seconds);
     }
 
-    LeagueRanking& ranking() { return *LeagueRanking::singleton.get(); }
+    LeagueRanking& ranking() { return *LeagueRanking::singleton; }
 
     test::TempDir folder;
     std::atomic<int64_t> serverNow{SERVER_START};
