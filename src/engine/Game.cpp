@@ -222,6 +222,7 @@ void Game::takeAction(int stage, int playerIndex, std::array<double, 2> signals,
 
     if (foldIntent && facingBet) {
         folded[playerIndex] = true;
+        if (observer_) observer_->seatActed(*this, stage, playerIndex, HandActionKind::Fold, 0);
         if (isPlayer) {
             view_->PlayerShowActionMessage("FOLD");
         } else {
@@ -235,7 +236,13 @@ void Game::takeAction(int stage, int playerIndex, std::array<double, 2> signals,
     bool refusedRaise = false;
     if (raiseIntent) {
         const int size = isPlayer ? raise0 : opponentRaiseSize(signals[1]);
+        const int before = investmentInStage[playerIndex];
+        const bool bet = callLevel == 0;
         if (raise(stage, playerIndex, size)) {
+            if (observer_)
+                observer_->seatActed(*this, stage, playerIndex,
+                                     bet ? HandActionKind::Bet : HandActionKind::Raise,
+                                     investmentInStage[playerIndex] - before);
             queueNextTurn();
             return;
         }
@@ -246,6 +253,9 @@ void Game::takeAction(int stage, int playerIndex, std::array<double, 2> signals,
         const int pay = callLevel - investmentInStage[playerIndex];
         invest(playerIndex, pay, "CALL");
         amountCalled[playerIndex] += pay;
+        if (observer_)
+            observer_->seatActed(*this, stage, playerIndex, HandActionKind::Call,
+                                 investmentInStage[playerIndex] - inv);
         queueNextTurn();
         return;
     }
@@ -253,6 +263,7 @@ void Game::takeAction(int stage, int playerIndex, std::array<double, 2> signals,
     // A check: asked for, or a fold, call or refused raise with nothing to call. A hero turn
     // that reported no usable intent at all lands here too, so the hand always gets its next
     // step; facing a bet it is settled as a call, the amount the hero's controls had shown.
+    HandActionKind kind = HandActionKind::Check;
     if (!isPlayer) {
         view_->AddSound(Sequencer::dummyAnimator(), "check_opponent");
         view_->OpponentShowActionMessage(playerIndex - 1, "CHECK", true);
@@ -260,9 +271,12 @@ void Game::takeAction(int stage, int playerIndex, std::array<double, 2> signals,
         const int pay = callLevel - investmentInStage[playerIndex];
         invest(playerIndex, pay, "CALL");
         amountCalled[playerIndex] += pay;
+        kind = HandActionKind::Call;
     } else {
         view_->AddSound(Sequencer::dummyAnimator(), "check_hero");
     }
+    if (observer_)
+        observer_->seatActed(*this, stage, playerIndex, kind, investmentInStage[playerIndex] - inv);
     queueNextTurn();
 }
 
@@ -272,13 +286,15 @@ void Game::postBlinds() {
     for (int i = 0; i < MAX_PLAYERS; ++i) {
         const int seat = (start + i) % MAX_PLAYERS;
         if (playerGone[seat]) continue;
-        if (!smallPosted) {
-            invest(seat, smallBlind, "POST");
-            smallPosted = true;
-        } else {
-            invest(seat, bigBlind, "POST");
-            return;
-        }
+        const int before = investmentInStage[seat];
+        invest(seat, smallPosted ? bigBlind : smallBlind, "POST");
+        if (observer_)
+            observer_->seatActed(*this, PRE_FLOP, seat,
+                                 smallPosted ? HandActionKind::BigBlind
+                                             : HandActionKind::SmallBlind,
+                                 investmentInStage[seat] - before);
+        if (smallPosted) return;
+        smallPosted = true;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/CryptoUtil.h"
 #include "engine/Deck.h"
 #include "engine/GameView.h"
+#include "engine/HandObserver.h"
 
 #include <array>
 #include <mutex>
@@ -115,6 +116,9 @@ public:
     void setDecisionRandom(CryptoUtil& random) { decisionRng_ = &random; }
     // Diagnostic lines cost formatting; a simulator turns them off.
     void setLogging(bool on) { logging_ = on; }
+    // Who hears the hand as it is played (the hand history); null for none. Not owned.
+    void setObserver(HandObserver* observer) { observer_ = observer; }
+    HandObserver* observer() const { return observer_; }
 
     // ================= Betting rules =================
 
@@ -194,6 +198,7 @@ private:
     // Draws for the opponents' skew boost; the shared CryptoUtil::singleton() unless set.
     CryptoUtil* decisionRng_ = nullptr;
     SignalSource* signals_ = nullptr;
+    HandObserver* observer_ = nullptr;
     bool logging_ = true;
     bool heroTurnPending_ = false;
     // Each seat's hand is ranked once per hand, however many layers ask.

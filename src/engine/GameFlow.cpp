@@ -99,6 +99,7 @@ void Game::PlayHand() {
             view_->OpponentSetStack(s - 1, stacks[s]);
     }
     newStage();
+    if (observer_) observer_->handStarted(*this);
     postBlinds();
     view_->AddEndMethod(Sequencer::chipAnimator(), GameStep::BlindsPosted);
 }
@@ -114,6 +115,7 @@ void Game::DealHoleCards() {
         hole[1] = deck.removeRandomCard();
     }
     rankMemo_.fill(0);
+    if (observer_) observer_->holeCardsDealt(*this);
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 1; i <= MAX_PLAYERS; ++i) {
             const int seat = (dealerIndex + i) % MAX_PLAYERS;
@@ -166,6 +168,7 @@ void Game::determinePlayerAction() {
                 if (seat != 0 && inHand(seat))
                     view_->OpponentShowHand(seat - 1, holeCards[seat][0], holeCards[seat][1]);
             }
+            if (observer_) observer_->showdown(*this);
             view_->AddDelay(Sequencer::cardAnimator(), 0.25);
             view_->AddEndMethod(Sequencer::cardAnimator(), GameStep::DetermineWinner);
         }
@@ -211,6 +214,7 @@ void Game::dealFlop() {
         publicCards[i] = deck.removeRandomCard();
         view_->DealCard(i, publicCards[i]);
     }
+    if (observer_) observer_->boardDealt(*this, FLOP);
     view_->AddDelay(Sequencer::cardAnimator(), 1.0);
     view_->AddEndMethod(Sequencer::cardAnimator(), GameStep::DealFlopDone);
 }
@@ -219,6 +223,7 @@ void Game::dealTurn() {
     if (logging_) Log::line("DEALING TURN");
     publicCards[3] = deck.removeRandomCard();
     view_->DealCard(3, publicCards[3]);
+    if (observer_) observer_->boardDealt(*this, TURN);
     view_->AddDelay(Sequencer::cardAnimator(), 1.0);
     view_->AddEndMethod(Sequencer::cardAnimator(), GameStep::DealTurnDone);
 }
@@ -227,6 +232,7 @@ void Game::dealRiver() {
     if (logging_) Log::line("DEALING RIVER");
     publicCards[4] = deck.removeRandomCard();
     view_->DealCard(4, publicCards[4]);
+    if (observer_) observer_->boardDealt(*this, RIVER);
     view_->AddDelay(Sequencer::cardAnimator(), 1.0);
     view_->AddEndMethod(Sequencer::cardAnimator(), GameStep::DealRiverDone);
 }
@@ -328,6 +334,7 @@ void Game::HeroJustFolded() {
 
 void Game::EnableTapToStart() {
     handOver = true;
+    if (observer_) observer_->handEnded(*this);
     if (logging_) Log::line((GameLogLine() << "PLAYER JUST WON: " << playerJustWon).view());
     if (playerJustWon && PlayerStats::HasOnlineUserName()) {
         // Points are chips won. After a split pot or a lost side pot the hero gained less than

@@ -159,6 +159,19 @@ void Game::DetermineWinner() {
                               .view());
             next = payTo(s, layer.take[s]);
         }
+        if (observer_) {
+            std::array<int, MAX_PLAYERS> seats{};
+            std::array<int, MAX_PLAYERS> takes{};
+            int n = 0;
+            for (int s = 0; s < MAX_PLAYERS; ++s) {
+                if (layer.take[s] <= 0) continue;
+                seats[n] = s;
+                takes[n++] = layer.take[s];
+            }
+            const auto count = static_cast<size_t>(n);
+            observer_->potPaid(*this, layer.total, std::span(seats.data(), count),
+                               std::span(takes.data(), count), 0, true);
+        }
     } else {
         const int total = layer.total + extra;
         const int perWinner = total / numWinners;
@@ -229,6 +242,11 @@ void Game::DetermineWinner() {
             if (logging_) Log::line((GameLogLine() << "WINNER: " << winners[k]).view());
             next = payTo(winners[k], shares[k]);
         }
+        if (observer_) {
+            const auto count = static_cast<size_t>(numWinners);
+            observer_->potPaid(*this, total, std::span(winners.data(), count),
+                               std::span(shares.data(), count), best, false);
+        }
     }
 
     if (moreLayers) {
@@ -253,6 +271,11 @@ void Game::AwardUncontested() {
         if (inHand(s)) winner = s;
     if (winner == 0) playerJustWon = true;
     const Sequencer next = payTo(winner, currentPot);
+    if (observer_) {
+        const int seats[1] = {winner};
+        const int shares[1] = {currentPot};
+        observer_->potPaid(*this, currentPot, seats, shares, 0, false);
+    }
     if (view_->wantsText()) {
         message_.clear();
         message_ += seatName(winner, true);

@@ -177,6 +177,7 @@ void HandRunner::seatFreshTable() {
     game_.emplace(view_, rng_);
     game_->setSignalSource(this);
     game_->setLogging(config_.logging);
+    game_->setObserver(config_.observer);
     view_.game = &*game_;
     game_->Start();
     ++tables_;

@@ -124,6 +124,8 @@ struct HandRunnerConfig {
     bool recordMessages = true;
     // Write the controller's diagnostic lines to the debug log.
     bool logging = false;
+    // Hears every hand of every table seated (the hand history); not owned.
+    HandObserver* observer = nullptr;
 };
 
 struct HandResult {

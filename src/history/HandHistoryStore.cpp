@@ -259,6 +259,12 @@ std::unique_ptr<HandHistoryStore> HandHistoryStore::Open(const std::filesystem::
     return store;
 }
 
+std::unique_ptr<HandHistoryStore> HandHistoryStore::InMemory(int maxHands) {
+    std::unique_ptr<HandHistoryStore> store(new HandHistoryStore({}, maxHands));
+    store->openInMemory();
+    return store;
+}
+
 std::unique_ptr<HandHistoryStore>
 HandHistoryStore::OpenForReading(const std::filesystem::path& file, std::string& error) {
     std::error_code ec;
@@ -530,6 +536,27 @@ int HandHistoryStore::count() const {
     if (!db_) return 0;
     int rc = SQLITE_OK;
     return pragmaInt(db_, "SELECT count(*) FROM hands", rc);
+}
+
+} // namespace marrowby
+
+namespace marrowby {
+
+bool HandHistoryStore::copyTo(const std::filesystem::path& file) const {
+    std::lock_guard guard(lock_);
+    if (!db_) return false;
+    std::error_code ec;
+    for (const char* side : SIDE_FILES) std::filesystem::remove(withSuffix(file, side), ec);
+    std::filesystem::remove(file, ec);
+    sqlite3* to = nullptr;
+    bool ok = sqlite3_open(file.c_str(), &to) == SQLITE_OK;
+    if (ok) {
+        sqlite3_backup* b = sqlite3_backup_init(to, "main", db_, "main");
+        ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+        if (b) sqlite3_backup_finish(b);
+    }
+    sqlite3_close(to);
+    return ok;
 }
 
 } // namespace marrowby

@@ -56,6 +56,8 @@ public:
     // Opens (or creates) the store at file, keeping at most maxHands. Never fails.
     static std::unique_ptr<HandHistoryStore> Open(const std::filesystem::path& file,
                                                   int maxHands = MAX_HANDS);
+    // A store kept in memory only, for runs that must leave the data folder alone.
+    static std::unique_ptr<HandHistoryStore> InMemory(int maxHands = MAX_HANDS);
     // Opens an existing store to read it and changes nothing, not even a damaged file: null
     // with the reason in error when there is no store there or it cannot be read.
     static std::unique_ptr<HandHistoryStore> OpenForReading(const std::filesystem::path& file,
@@ -79,6 +81,9 @@ public:
     // order the tables were first played.
     std::vector<TableFigures> tableFigures(int64_t session = 0) const;
     int count() const;
+    // Writes a consistent copy of what is committed to file (replacing it): what a run killed
+    // at this moment would leave behind. False when it cannot.
+    bool copyTo(const std::filesystem::path& file) const;
 
     const std::filesystem::path& file() const { return file_; }
     // False when the store runs in memory: nothing of this run outlives it.

@@ -5,22 +5,14 @@
 // written out by HandHistoryText. Cards use the engine's encoding (Deck); 0 is "not known".
 #pragma once
 
+#include "engine/HandObserver.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace marrowby {
-
-enum class HandActionKind : uint8_t {
-    SmallBlind, // a post
-    BigBlind,   // a post
-    Fold,
-    Check,
-    Call,
-    Bet,  // the first chips of a street
-    Raise // over a bet (or over the big blind before the flop)
-};
 
 struct HandAction {
     int street = 0; // Game::PRE_FLOP .. Game::RIVER
