@@ -550,6 +550,8 @@ bool HandHistoryStore::copyTo(const std::filesystem::path& file) const {
     std::filesystem::remove(file, ec);
     sqlite3* to = nullptr;
     bool ok = sqlite3_open(file.c_str(), &to) == SQLITE_OK;
+    // A snapshot, not a second home for the hands: the copy is not flushed to the disk.
+    if (ok) ok = execRc(to, "PRAGMA synchronous=OFF") == SQLITE_OK;
     if (ok) {
         sqlite3_backup* b = sqlite3_backup_init(to, "main", db_, "main");
         ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;

@@ -81,8 +81,8 @@ public:
     // order the tables were first played.
     std::vector<TableFigures> tableFigures(int64_t session = 0) const;
     int count() const;
-    // Writes a consistent copy of what is committed to file (replacing it): what a run killed
-    // at this moment would leave behind. False when it cannot.
+    // Writes a consistent copy of what is committed to file (replacing it, without flushing it
+    // to the disk): what a run killed at this moment would leave behind. False when it cannot.
     bool copyTo(const std::filesystem::path& file) const;
 
     const std::filesystem::path& file() const { return file_; }

@@ -28,6 +28,10 @@ public:
     // Waits until every hand submitted before the call is in the store.
     void flush();
 
+    // The run the hands belong to (its start on the local clock); set before the first hand.
+    void setSession(int64_t session) { session_ = session; }
+    int64_t session() const { return session_; }
+
     HandHistoryStore& store() { return *store_; }
     const HandHistoryStore& store() const { return *store_; }
 
@@ -47,6 +51,7 @@ private:
     uint64_t submitted_ = 0;
     uint64_t done_ = 0;
     bool stopping_ = false;
+    int64_t session_ = 0;
     std::thread thread_;
 };
 
