@@ -23,6 +23,7 @@
 #include "table/PlayerStack.h"
 #include "table/SeatBuilder.h"
 #include "table/Sounds.h"
+#include "table/TableHistory.h"
 #include "table/TableVisit.h"
 #include "ui/Pictures.h"
 
@@ -166,6 +167,7 @@ void BuildGameBoardScene() {
     }
 
     const Ref<GameComponent> ref(table);
+    controller->addComponent<TableHistory>([&](TableHistory& h) { h.table = ref; });
     onTap(actionButton, ref, &GameComponent::TakeAction);
     onTap(newHand, ref, &GameComponent::NewHand);
     onTap(tapToStart, ref, &GameComponent::NewHand);

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/BuiltInServer.h"
 #include "app/ScreenshotPresets.h"
+#include "history/HandHistoryWriter.h"
 #include "platform/core/Log.h"
 #include "platform/core/MemoryPrefs.h"
 #include "platform/core/SqlitePrefs.h"
@@ -165,6 +166,14 @@ std::unique_ptr<GameServices> GameServices::Assemble(const AppOptions& o,
         s->prefs_ = std::move(store);
     }
 
+    // The hands played keep the same company as the chips: the user's own folder, a
+    // screenshot's scratch one, nothing outliving the run when the game plays itself.
+    auto historyStore = o.autoplay && !offscreen
+                            ? HandHistoryStore::InMemory()
+                            : HandHistoryStore::Open(s->data_ / HandHistoryStore::FILE_NAME);
+    s->history_ = std::make_unique<HandHistoryWriter>(std::move(historyStore));
+    HandHistoryWriter::install(s->history_.get());
+
     // Fonts shipped with the assets win over the system's.
     s->layout_ = std::make_unique<TextLayout>(std::vector<fs::path>{assets});
 
@@ -205,6 +214,7 @@ std::unique_ptr<GameServices> GameServices::Assemble(const AppOptions& o,
     s->frameClock_.set(s->clockBase_);
     // The presets go into the run's own store, before any scene reads it.
     if (offscreen) ScreenshotPresets::Apply(o.prefs, *s->prefs_, s->clockBase_);
+    s->history_->setSession(offscreen ? s->clockBase_ : s->systemClock_.millis());
 
     // Screenshots stay off the network; with --online they reach a server of their own on
     // loopback, its data in the scratch folder.

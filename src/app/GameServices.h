@@ -28,6 +28,7 @@
 namespace marrowby {
 
 class CurlHttp;
+class HandHistoryWriter;
 class GameServer;
 class PosixNetwork;
 class EmojiAtlas;
@@ -69,6 +70,8 @@ private:
     std::unique_ptr<FolderResources> resources_;
     Settings settings_;
     std::unique_ptr<Prefs> prefs_;
+    // The hand history, written on a thread of its own; installed for the table while it lives.
+    std::unique_ptr<HandHistoryWriter> history_;
     std::unique_ptr<TextLayout> layout_;
     std::unique_ptr<SdlBackend> backend_;
     std::unique_ptr<EmojiAtlas> emoji_;

@@ -1,6 +1,7 @@
 // The options page: one button per choice the table reads — animation, sound, rising blinds,
-// the number of opponents and the hand names. A tap moves a button to its next state and stores it
-// at once; under each button a line says in plain words what the current state does at the table.
+// the number of opponents, the hand names and whether the hands are kept. A tap moves a
+// button to its next state and stores it at once; under each button a line says in plain
+// words what the current state does at the table.
 #include "app/Scenes.h"
 
 #include "components/MultiButton.h"
@@ -51,6 +52,10 @@ const Option OPTIONS[] = {
      "prefs_hand_names",
      "option_hand_names_",
      {"Your hand and the showdown are named.", "No hand names at the table."}},
+    {"History",
+     "prefs_history",
+     "option_history_",
+     {"Every hand is kept in the history.", "Hands are not kept."}},
 };
 
 // Four rows fill the page at full size; with more, every row shrinks alike so that the last

@@ -18,8 +18,9 @@ HandSeat* HandRecorder::seat(int n) {
 
 void HandRecorder::handStarted(const Game& game) {
     recording_ = false;
-    if (!enabled_) return;
+    // The hook may switch recording off (or on) for this hand.
     if (dealHook_) dealHook_();
+    if (!enabled_) return;
     hand_ = HandRecord{};
     hand_.startedMillis = now_ ? now_() : 0;
     hand_.session = session_;

@@ -18,8 +18,8 @@ namespace marrowby {
 class HandRecorder : public HandObserver {
 public:
     using Sink = std::function<void(HandRecord&&)>;
-    // Called as each hand is dealt, before its blinds: the sink's writer makes sure the hands
-    // handed over before are kept by then.
+    // Called as each hand is dealt, before its blinds and before recording starts: the sink's
+    // writer makes sure the hands handed over before are kept by then, and the switch is read.
     using DealHook = std::function<void()>;
     using Now = std::function<int64_t()>;
 

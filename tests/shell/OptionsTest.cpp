@@ -78,6 +78,8 @@ TEST_F(OptionsTest, EachButtonShowsTheStoredChoiceInWordsAndPicture) {
         {"prefs_opponents", 1, "Heads-up: one opponent.", "option_opponents_1"},
         {"prefs_hand_names", 0, "Your hand and the showdown are named.", "option_hand_names_0"},
         {"prefs_hand_names", 1, "No hand names at the table.", "option_hand_names_1"},
+        {"prefs_history", 0, "Every hand is kept in the history.", "option_history_0"},
+        {"prefs_history", 1, "Hands are not kept.", "option_history_1"},
     };
     for (const Case& c : cases) {
         Harness fresh;

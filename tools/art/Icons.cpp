@@ -628,6 +628,8 @@ void addIcons(std::vector<Picture>& out) {
         {"option_opponents_1", pal::buttonRed, "HEADS UP", 7},
         {"option_hand_names_0", pal::buttonGreen, "HAND NAMES", 8},
         {"option_hand_names_1", pal::uiGrey, "NO HAND NAMES", 9},
+        {"option_history_0", pal::buttonBlue, "HISTORY ON", 10},
+        {"option_history_1", pal::uiGrey, "HISTORY OFF", 11},
     };
     for (const auto& o : options) {
         out.push_back({o.name, 320, 120, opt, [o](cairo_t* cr) {
@@ -666,6 +668,25 @@ void addIcons(std::vector<Picture>& out) {
                                    roundedRect(cr, 36, 80, 50, 8, 4);
                                    setColor(cr, pal::white);
                                    cairo_fill(cr);
+                               }
+                               break;
+                           case 10:
+                           case 11:
+                               // A sheet of written lines; struck through when off.
+                               setColor(cr, pal::white);
+                               cairo_set_line_width(cr, 3);
+                               cairo_rectangle(cr, 44, 36, 36, 48);
+                               cairo_stroke(cr);
+                               for (int i = 0; i < 3; ++i) {
+                                   cairo_move_to(cr, 51, 49 + i * 11);
+                                   cairo_line_to(cr, 73, 49 + i * 11);
+                               }
+                               cairo_stroke(cr);
+                               if (o.icon == 11) {
+                                   cairo_set_line_width(cr, 5);
+                                   cairo_move_to(cr, 36, 90);
+                                   cairo_line_to(cr, 88, 30);
+                                   cairo_stroke(cr);
                                }
                                break;
                            default: personIcon(cr, 62, 60, 50, pal::white); break;
