@@ -1,6 +1,7 @@
 #include "Subcommands.h"
 
 #include "GenOdds.h"
+#include "HistoryExport.h"
 #include "Train.h"
 
 #include <vector>
@@ -15,6 +16,7 @@ std::span<const CliSubcommand> cliSubcommands() {
         all.push_back(trainCliSubcommand());
         all.push_back(strengthCliSubcommand());
         all.push_back(personalitiesCliSubcommand());
+        all.push_back(historySubcommand());
         return all;
     }();
     return commands;
