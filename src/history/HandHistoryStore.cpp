@@ -251,7 +251,9 @@ std::unique_ptr<HandHistoryStore> HandHistoryStore::Open(const std::filesystem::
     store->close();
     // Whatever is under our name and cannot be used as our store is kept aside, never written
     // over, and a fresh store takes its place.
-    if (present(file) && store->moveAside(error) && store->openFile(false, error)) return store;
+    // A file that is only out of reach for now (held by another program, a folder that cannot
+    // be written) is left as it is for a later run.
+    if (store->damaged_ && store->moveAside(error) && store->openFile(false, error)) return store;
     store->close();
     Log::line("HISTORY: CANNOT KEEP HANDS IN " + file.string() + " (" + error +
               "); HANDS OF THIS RUN ARE NOT KEPT");
@@ -282,19 +284,26 @@ HandHistoryStore::OpenForReading(const std::filesystem::path& file, std::string&
 
 bool HandHistoryStore::openFile(bool readOnly, std::string& error) {
     std::error_code ec;
+    damaged_ = false;
     if (present(file_) && !std::filesystem::is_regular_file(file_, ec)) {
         error = "not a file";
+        damaged_ = true;
         return false;
     }
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     int rc = sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        damaged_ = damagedRc(rc);
         return false;
     }
     sqlite3_busy_timeout(db_, 1000);
     sqlite3_extended_result_codes(db_, 1);
-    if (!prepareSchema(error)) return false;
+    if (!prepareSchema(error)) {
+        // SQLite's own verdict on the file, where the schema check did not give one.
+        damaged_ = damaged_ || damagedRc(sqlite3_extended_errcode(db_));
+        return false;
+    }
     if (readOnly) return true;
     // The log keeps every committed hand through a kill of the process; a commit costs no
     // flush to the disk, which only a power cut could take back.
@@ -321,6 +330,7 @@ bool HandHistoryStore::prepareSchema(std::string& error) {
         if (step != SQLITE_ROW || !text || std::string_view(text) != "ok") {
             error = step == SQLITE_ROW && text ? std::string("damaged: ") + text
                                                : std::string(sqlite3_errmsg(db_));
+            damaged_ = damaged_ || step == SQLITE_ROW;
             return false;
         }
     }
@@ -337,10 +347,12 @@ bool HandHistoryStore::prepareSchema(std::string& error) {
     }
     if (appId != APPLICATION_ID && (objects > 0 || version != 0)) {
         error = "not a hand history";
+        damaged_ = true;
         return false;
     }
     if (version > SCHEMA_VERSION) {
         error = "written by a later version (schema " + std::to_string(version) + ")";
+        damaged_ = true;
         return false;
     }
     if (version == SCHEMA_VERSION) return true;

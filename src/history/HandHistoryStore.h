@@ -2,8 +2,8 @@
 // hand with its summary columns and the whole record, kept to a bounded number of hands (the
 // oldest dropped). Each add is one transaction, so a run killed at any moment keeps every hand
 // added before it. Open() never stops the game: a damaged or foreign file is renamed aside with
-// a timestamp, logged once, and a fresh store started; with no file at all the store keeps its
-// hands in memory for the run.
+// a timestamp, logged once, and a fresh store started; a file out of reach (locked, a folder
+// that cannot be written) is left alone and the store keeps the run's hands in memory.
 //
 // Thread-safe: every call takes the store's lock, so the writer thread adds while the scene
 // reads. The schema version is in PRAGMA user_version; an older store is upgraded on opening.
@@ -104,6 +104,8 @@ private:
     std::filesystem::path movedAside_;
     int maxHands_;
     bool durable_ = false;
+    // The last failed opening found the file damaged or not ours (not merely out of reach).
+    bool damaged_ = false;
     sqlite3* db_ = nullptr;
     mutable std::mutex lock_;
 };

@@ -187,6 +187,21 @@ TEST(HandHistoryStore, ADamagedOrForeignFileIsSetAsideAndAFreshStoreStarted) {
     }
 }
 
+TEST(HandHistoryStore, AStoreOutOfReachKeepsTheRunsHandsInMemoryAndMovesNothing) {
+    TempFolder dir;
+    dir.write("not-a-folder", "a file where the store's folder should be");
+    LogCapture log;
+    auto store = HandHistoryStore::Open(dir / "not-a-folder" / HandHistoryStore::FILE_NAME);
+    EXPECT_FALSE(store->durable());
+    EXPECT_TRUE(store->movedAside().empty());
+    EXPECT_EQ(log.count("MOVED ASIDE"), 0);
+    EXPECT_EQ(log.count("HANDS OF THIS RUN ARE NOT KEPT"), 1);
+    EXPECT_EQ(TempFolder::read(dir / "not-a-folder"), "a file where the store's folder should be");
+    const int64_t id = store->add(sidePotHand());
+    EXPECT_GT(id, 0);
+    EXPECT_TRUE(store->hand(id).has_value());
+}
+
 TEST(HandHistoryStore, AnUnreadableHandIsSkippedAndTheOthersStillRead) {
     TempFolder dir;
     const auto path = dir / HandHistoryStore::FILE_NAME;
