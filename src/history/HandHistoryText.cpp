@@ -143,9 +143,7 @@ private:
     }
 
     void pots() {
-        // An uncontested pot is the winner's own bet given back above what anyone matched, and
-        // the rest collected; chips nobody in the hand could match go back the same way.
-        std::vector<const HandPot*> contested;
+        // Chips nobody in the hand could match go back to the seats that put them in.
         for (const HandPot& p : h_.pots) {
             if (p.returned) {
                 for (size_t k = 0; k < p.winners.size(); ++k)
@@ -153,22 +151,30 @@ private:
                          name(p.winners[k]));
                 continue;
             }
-            contested.push_back(&p);
+            contested_.push_back(p);
         }
-        if (!h_.showdown && contested.size() == 1 && contested[0]->winners.size() == 1) {
-            const int winner = contested[0]->winners[0];
-            int matched = 0;
-            for (const HandSeat& s : h_.seats)
-                if (s.seat != winner) matched = std::max(matched, putIn(s.seat));
-            uncalled_ = std::max(0, putIn(winner) - matched);
-            if (uncalled_ > 0)
-                line("Uncalled bet (" + std::to_string(uncalled_) + ") returned to " +
-                     name(winner));
-            line(name(winner) + " collected " + std::to_string(contested[0]->amount - uncalled_) +
-                 " from pot");
-            won_[winner] += contested[0]->amount - uncalled_;
-            total_ = contested[0]->amount - uncalled_;
-            return;
+        // The rules pay a bet nobody matched as the top layer of the pot, to the one seat that
+        // could win it; trackers read it as given back before the pot is collected.
+        int top = -1, most = 0, second = 0;
+        for (const HandSeat& s : h_.seats) {
+            const int in = putIn(s.seat);
+            if (in > most) {
+                second = most;
+                most = in;
+                top = s.seat;
+            } else {
+                second = std::max(second, in);
+            }
+        }
+        if (top >= 0 && most > second && foldStreet(top) < 0 && !contested_.empty()) {
+            HandPot& last = contested_.back();
+            const int uncalled = most - second;
+            if (last.winners == std::vector<int>{top} && last.amount >= uncalled) {
+                line("Uncalled bet (" + std::to_string(uncalled) + ") returned to " + name(top));
+                last.amount -= uncalled;
+                last.shares[0] -= uncalled;
+                if (last.amount == 0) contested_.pop_back();
+            }
         }
         if (h_.showdown) {
             line("*** SHOW DOWN ***");
@@ -179,9 +185,9 @@ private:
             }
         }
         // Side pots are named from the last one back, the main pot last.
-        for (size_t i = contested.size(); i-- > 0;) {
-            const HandPot& p = *contested[i];
-            const std::string from = contested.size() == 1 ? "pot" : potName(i, contested.size());
+        for (size_t i = contested_.size(); i-- > 0;) {
+            const HandPot& p = contested_[i];
+            const std::string from = contested_.size() == 1 ? "pot" : potName(i, contested_.size());
             for (size_t k = 0; k < p.winners.size(); ++k) {
                 line(name(p.winners[k]) + " collected " + std::to_string(p.shares[k]) + " from " +
                      from);
@@ -189,7 +195,6 @@ private:
             }
             total_ += p.amount;
         }
-        contested_ = contested;
     }
 
     static std::string potName(size_t i, size_t count) {
@@ -205,7 +210,7 @@ private:
             for (size_t i = 0; i < contested_.size(); ++i) {
                 std::string n = potName(i, contested_.size());
                 n[0] = static_cast<char>(n[0] - 'a' + 'A');
-                pot += " " + n + " " + std::to_string(contested_[i]->amount) + ".";
+                pot += " " + n + " " + std::to_string(contested_[i].amount) + ".";
             }
         }
         line(pot + " | Rake 0");
@@ -248,9 +253,9 @@ private:
     const HandRecord& h_;
     std::map<int, std::string> names_;
     std::map<int, int> won_;
-    std::vector<const HandPot*> contested_;
+    // The pots won at the table, less a bet nobody matched.
+    std::vector<HandPot> contested_;
     int total_ = 0;
-    int uncalled_ = 0;
     std::string out_;
 };
 

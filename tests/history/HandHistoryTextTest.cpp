@@ -72,6 +72,37 @@ Seat 2: Ada (big blind) collected (20)
 Seat 6: Eve (button) folded before Flop (didn't bet)
 )";
 
+constexpr const char* UNMATCHED_TEXT =
+    R"(Marrowby Hold'em Hand #44:  Hold'em No Limit (10/20) - 2024/01/15 12:32:10
+Table 'Table 3' 6-max Seat #3 is the button
+Seat 1: You (300 in chips)
+Seat 2: Bo (1000 in chips)
+Seat 3: Cy (600 in chips)
+You: posts small blind 10
+Bo: posts big blind 20
+*** HOLE CARDS ***
+Dealt to You [Ac Ad]
+Cy: raises 580 to 600 and is all-in
+You: calls 290 and is all-in
+Bo: raises 400 to 1000 and is all-in
+*** FLOP *** [2c 7h 9s]
+*** TURN *** [2c 7h 9s] [Kd]
+*** RIVER *** [2c 7h 9s Kd] [3c]
+Uncalled bet (400) returned to Bo
+*** SHOW DOWN ***
+You: shows [Ac Ad] (A Pair of Aces)
+Bo: shows [Jh Th] (the High Card, King)
+Cy: shows [Kh Qs] (A Pair of Kings)
+Cy collected 600 from side pot
+You collected 900 from main pot
+*** SUMMARY ***
+Total pot 1500 Main pot 900. Side pot 600. | Rake 0
+Board [2c 7h 9s Kd 3c]
+Seat 1: You (small blind) showed [Ac Ad] and won (900) with A Pair of Aces
+Seat 2: Bo (big blind) showed [Jh Th] and lost with the High Card, King
+Seat 3: Cy (button) showed [Kh Qs] and won (600) with A Pair of Kings
+)";
+
 TEST(HandHistoryText, HandsAreWrittenAsTrackersReadThem) {
     const struct {
         const char* name;
@@ -80,6 +111,8 @@ TEST(HandHistoryText, HandsAreWrittenAsTrackersReadThem) {
     } cases[] = {
         {"a side pot won by another seat than the main pot", sidePotHand(), SIDE_POT_TEXT},
         {"folded to the big blind, its uncalled part returned", foldedToTheBigBlind(), FOLDED_TEXT},
+        {"an all-in nobody could match, given back before the pots", unmatchedAllIn(),
+         UNMATCHED_TEXT},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

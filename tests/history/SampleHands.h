@@ -1,5 +1,6 @@
 // Hands written out by hand for the history's tests: a four-handed pot with a side pot won by
-// another seat than the main pot, and a hand everyone folds to the big blind.
+// another seat than the main pot, three all-in stacks with a bet nobody could match, and a hand
+// everyone folds to the big blind.
 #pragma once
 
 #include "engine/Deck.h"
@@ -54,6 +55,39 @@ inline HandRecord sidePotHand() {
     h.showdown = true;
     h.pots = {{900, {1}, {900}, false, "Three Kings"}, {1400, {0}, {1400}, false, "Three Queens"}};
     h.heroNet = 400;
+    return h;
+}
+
+// You (small blind, 300), Bo (big blind, 1000) and Cy (button, 600) all-in before the flop. You
+// win the main pot, Cy the side pot; the 400 of Bo's that nobody could match goes back to Bo as
+// the rules' top layer.
+inline HandRecord unmatchedAllIn() {
+    using K = HandActionKind;
+    constexpr int P = Game::PRE_FLOP;
+    HandRecord h;
+    h.id = 44;
+    h.startedMillis = Clock::ToMillis(2024, 1, 15, 12, 32, 10);
+    h.table = "Table 3";
+    h.smallBlind = 10;
+    h.bigBlind = 20;
+    h.dealer = 2;
+    h.heroCards = {c("Ac"), c("Ad")};
+    h.seats = {
+        {0, "You", 300, 900, {c("Ac"), c("Ad")}, true, "A Pair of Aces"},
+        {1, "Bo", 1000, 400, {c("Jh"), c("Th")}, true, "the High Card, King"},
+        {2, "Cy", 600, 600, {c("Kh"), c("Qs")}, true, "A Pair of Kings"},
+    };
+    h.actions = {
+        act(P, 0, K::SmallBlind, 10, 10),     act(P, 1, K::BigBlind, 20, 20),
+        act(P, 2, K::Raise, 600, 600, true),  act(P, 0, K::Call, 290, 300, true),
+        act(P, 1, K::Raise, 980, 1000, true),
+    };
+    h.board = {c("2c"), c("7h"), c("9s"), c("Kd"), c("3c")};
+    h.showdown = true;
+    h.pots = {{900, {0}, {900}, false, "A Pair of Aces"},
+              {600, {2}, {600}, false, "A Pair of Kings"},
+              {400, {1}, {400}, false, "the High Card, King"}};
+    h.heroNet = 600;
     return h;
 }
 
