@@ -34,17 +34,26 @@ struct HistoryTable {
         auto* h = t.gc().element()->findComponent<TableHistory>();
         return h ? h->recorder() : nullptr;
     }
-    // Plays the hand to its end, the hero taking whatever its action button offers.
+    // Plays the hand to its end, the hero taking whatever its action button offers; eachFrame
+    // runs after every frame, the frames of the taps included.
     bool playHand(const std::function<void()>& eachFrame = {}) {
-        t.startHand();
+        auto frame = [&] {
+            t.h.runFrames(1);
+            if (eachFrame) eachFrame();
+        };
+        auto tap = [&](const Element& e) {
+            t.h.pointerDown(Harness::screenPoint(e, e.rect().center()));
+            frame();
+            t.h.pointerUp();
+            frame();
+        };
+        tap(t.shown(t.gc().newHandButton) ? *t.gc().newHandButton : *t.gc().tapToStart);
         for (int n = 0; n < 6000; ++n) {
             if (t.game().handOver && HeroBot::TableIdle(t.gc())) return true;
-            if (t.heroTurn()) {
-                t.heroAct();
-            } else {
-                t.h.runFrames(1);
-            }
-            if (eachFrame) eachFrame();
+            if (t.heroTurn())
+                tap(*t.gc().actionButton);
+            else
+                frame();
         }
         return false;
     }
