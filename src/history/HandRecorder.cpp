@@ -45,7 +45,7 @@ void HandRecorder::noteHeroFold(const Game& game) {
     if (heroFoldNoted_ || !game.folded[0] || game.playerGone[0]) return;
     heroFoldNoted_ = true;
     hand_.actions.push_back(
-        {street_, 0, HandActionKind::Fold, 0, game.investmentInStage[0], game.stacks[0] == 0});
+        {street_, 0, HandActionKind::Fold, 0, game.investmentInStage[0], false});
 }
 
 void HandRecorder::seatActed(const Game& game, int street, int seat, HandActionKind kind,
@@ -54,8 +54,7 @@ void HandRecorder::seatActed(const Game& game, int street, int seat, HandActionK
     street_ = street;
     noteHeroFold(game);
     if (seat == 0 && kind == HandActionKind::Fold) heroFoldNoted_ = true;
-    // A fold with nothing owed is the rules' check, reported as a check already; a fold leaves
-    // its chips where they are.
+    // A fold or a check puts nothing in, so only the other actions can leave a seat all-in.
     hand_.actions.push_back(
         {street, seat, kind, amount, game.investmentInStage[seat],
          game.stacks[seat] == 0 && kind != HandActionKind::Fold && kind != HandActionKind::Check});
