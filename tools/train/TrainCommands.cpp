@@ -2,6 +2,7 @@
 
 #include "engine/Game.h"
 #include "engine/HandRanking.h"
+#include "engine/Opponents.h"
 #include "engine/PopulationNN.h"
 #include "engine/Statistics.h"
 #include "foundation/FileUtil0.h"
@@ -100,7 +101,7 @@ int trainCommand(CliArgs args, CliIo& io) {
     int64_t seed = c.seed;
     int generations = c.generations, population = c.populationSize, hidden = c.numHidden,
         survivors = c.survivors, deals = c.dealSets, hands = c.handsPerRotation,
-        hall = c.hallOfFame, threads = 0, minutes = 0;
+        hall = c.hallOfFame, threads = 0, minutes = 0, skewSample = c.skewSample;
     std::string out = PopulationNN::RESOURCE, checkpointGiven, assets, field, initFile;
     bool resume = false;
     ArgParser p = cliParser(trainSubcommand());
@@ -114,9 +115,10 @@ int trainCommand(CliArgs args, CliIo& io) {
         .number("--hall", hall, 1, 1000)
         .number("--threads", threads, 0, 1024)
         .number("--max-minutes", minutes, 0, 100000)
+        .number("--skews", skewSample, 0, Opponents::SKEW_LIMIT)
         .text("--out", out, "a file name")
         .text("--checkpoint", checkpointGiven, "a file name")
-        .text("--init", initFile, "a population file")
+        .text("--init", initFile, "population files separated by commas")
         .text("--assets", assets, "a folder")
         .option("--field", "full, mixed or equity",
                 [&](std::string_view v) {
@@ -134,6 +136,8 @@ int trainCommand(CliArgs args, CliIo& io) {
                 [&](std::string_view v) { return readFraction(v, c.quantile, 1.0); })
         .option("--penalty", "a number from 0 to 1000",
                 [&](std::string_view v) { return readFraction(v, c.penaltyWeight, 1000.0); })
+        .option("--spread", "a number from 0 to 1000",
+                [&](std::string_view v) { return readFraction(v, c.spreadWeight, 1000.0); })
         .flag("--resume", resume);
     if (const auto stop = p.read(args, io.out, io.err)) return *stop;
     if (survivors >= population) return bad(io, p, "--survivors must be smaller than --population");
@@ -149,6 +153,7 @@ int trainCommand(CliArgs args, CliIo& io) {
     c.dealSets = deals;
     c.handsPerRotation = hands;
     c.hallOfFame = hall;
+    c.skewSample = skewSample;
 
     TrainerState state;
     if (resume) {
@@ -162,32 +167,46 @@ int trainCommand(CliArgs args, CliIo& io) {
         auto loaded = Trainer::loadCheckpoint(*bytes, &error);
         if (!loaded) return bad(io, p, "checkpoint '" + checkpoint + "' refused: " + error);
         state = std::move(*loaded);
-        // The run's settings are the checkpoint's; only its length, its field and the
-        // objective's two weights may change.
+        // The run's settings are the checkpoint's; only its length, the deal sets a generation
+        // plays, its field and the objective may change.
         if (p.given("--generations")) state.config.generations = c.generations;
+        if (p.given("--deals")) state.config.dealSets = c.dealSets;
         if (p.given("--field")) state.config.field = c.field;
         if (p.given("--quantile")) state.config.quantile = c.quantile;
         if (p.given("--penalty")) state.config.penaltyWeight = c.penaltyWeight;
+        if (p.given("--skews")) state.config.skewSample = c.skewSample;
+        if (p.given("--spread")) state.config.spreadWeight = c.spreadWeight;
         io.out("resuming at generation " + std::to_string(state.generation) + " of " +
                std::to_string(state.config.generations) + " from " + checkpoint + "\n");
     } else if (!initFile.empty()) {
-        std::optional<PopulationNN> from = loadCommittee(initFile, "", &error);
-        if (!from) return bad(io, p, "--init: " + error);
-        if (from->numHidden != c.numHidden)
-            return bad(io, p,
-                       "--init: its networks have " + std::to_string(from->numHidden) +
-                           " hidden units; give --hidden " + std::to_string(from->numHidden));
-        state = Trainer::start(c, from->members);
+        // Several populations seed one run together, their members in the order given.
+        std::vector<NN> seeds;
+        for (std::string_view rest = initFile;;) {
+            const size_t comma = rest.find(',');
+            const std::string file(rest.substr(0, comma));
+            std::optional<PopulationNN> from = loadCommittee(file, "", &error);
+            if (!from) return bad(io, p, "--init: " + error);
+            if (from->numHidden != c.numHidden)
+                return bad(io, p,
+                           "--init: the networks of '" + file + "' have " +
+                               std::to_string(from->numHidden) + " hidden units; give --hidden " +
+                               std::to_string(from->numHidden));
+            seeds.insert(seeds.end(), from->members.begin(), from->members.end());
+            if (comma == std::string_view::npos) break;
+            rest.remove_prefix(comma + 1);
+        }
+        state = Trainer::start(c, seeds);
     } else {
         state = Trainer::start(c);
     }
     state.config.threads = static_cast<int>(threads);
 
     prepare(assetsFolder(assets), io);
-    if (state.config.field == TrainerConfig::FULL && state.config.dealSets % FIELD.size() != 0)
+    if (state.config.field == TrainerConfig::FULL &&
+        state.config.dealSets % FIELD_CYCLE.size() != 0)
         io.err("note: --deals " + std::to_string(state.config.dealSets) +
-               " is not a multiple of the " + std::to_string(FIELD.size()) +
-               " opponent types; some meet a type more often\n");
+               " is not a multiple of the " + std::to_string(FIELD_CYCLE.size()) +
+               " deal sets of the field's cycle; some types are met more often than others\n");
     const auto begin = std::chrono::steady_clock::now();
     while (state.generation < state.config.generations) {
         const GenerationReport r = Trainer::step(state);
@@ -205,7 +224,10 @@ int trainCommand(CliArgs args, CliIo& io) {
                            fixed(r.best, full ? 3 : 1) + unit;
         if (full)
             line += " (weakest against " + r.worstType + ": " + fixed(r.worstBbPer100, 1) +
-                    " bb/100; penalty " + fixed(r.bestPenalty, 3) + ")";
+                    " bb/100; penalty " + fixed(r.bestPenalty, 3) + "; " +
+                    std::to_string(r.bestInside) + " of " + std::to_string(r.bestMeasured) +
+                    " skews inside, VPIP " + fixed(r.bestTightVpip, 1) + "-" +
+                    fixed(r.bestLooseVpip, 1) + "%)";
         line += ", median " + fixed(r.median, full ? 3 : 1) + ", committee " +
                 fixed(r.committee, full ? 3 : 1) + ", radiation " + fixed(r.bestRadiation, 4) +
                 ", " + std::to_string(r.hands) + " hands, " +
@@ -379,12 +401,13 @@ CliSubcommand trainSubcommand() {
     return {"train",
             "[--seed S] [--generations G] [--population P] [--hidden H] [--survivors K] "
             "[--deals D] [--hands N] [--hall N] [--threads T] [--max-minutes M] [--out FILE] "
-            "[--checkpoint FILE] [--resume] [--init FILE] [--field full|mixed|equity] [--quantile "
-            "Q] [--penalty W] "
-            "[--assets DIR]",
+            "[--checkpoint FILE] [--resume] [--init FILE[,FILE...]] [--field full|mixed|equity] "
+            "[--quantile Q] [--penalty W] [--skews N] [--spread W] [--assets DIR]",
             "evolve the opponents' networks and write population_10_best (full field: scored "
             "by the\n      worst (--quantile) of the per-type results less --penalty per "
-            "personality outside human ranges)",
+            "personality outside human ranges,\n      measured at --skews skew numbers a "
+            "generation (0: the five fixed ones), and less --spread\n      when the tightest "
+            "and loosest skews do not play VPIP 15-20% and 35-45%)",
             &trainCommand};
 }
 

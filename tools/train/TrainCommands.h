@@ -2,8 +2,9 @@
 //
 //   train [--seed S] [--generations G] [--population P] [--hidden H] [--survivors K]
 //         [--deals D] [--hands N] [--hall N] [--threads T] [--max-minutes M]
-//         [--out FILE] [--checkpoint FILE] [--resume] [--init FILE] [--field full|mixed|equity]
-//         [--quantile Q] [--penalty W] [--assets DIR]
+//         [--out FILE] [--checkpoint FILE] [--resume] [--init FILE[,FILE...]]
+//         [--field full|mixed|equity] [--quantile Q] [--penalty W] [--skews N] [--spread W]
+//         [--assets DIR]
 //   strength [--hands N] [--seed S] [--population FILE] [--threads T] [--assets DIR]
 //            [--baseline NAME[,NAME...]] [--game-table] [--bot-cmd COMMAND] [--bot-timeout MS]
 //            [--bot-startup MS]

@@ -2,6 +2,7 @@
 #include "train/SeededRandom.h"
 
 #include "engine/Game.h"
+#include "engine/Opponents.h"
 #include "foundation/Message.h"
 #include "train/Baselines.h"
 #include "train/Evolution.h"
@@ -71,16 +72,30 @@ const std::vector<FieldType> FIELD = {
     {"random", false, Baseline::Random, 100},
     {"calling-station", false, Baseline::CallingStation, 100},
     {"maniac", false, Baseline::Maniac, 100},
-    {"equity", false, Baseline::Equity, 25},
-    {"shove-10", false, Baseline::Shove10, 50},
-    {"shove-20", false, Baseline::Shove20, 50},
+    {"equity", false, Baseline::Equity, 25, 1, true},
+    {"shove-10", false, Baseline::Shove10, 50, 2},
+    {"shove-20", false, Baseline::Shove20, 50, 2},
     {"shove-33", false, Baseline::Shove33, 50},
     {"shove-50", false, Baseline::Shove50, 50},
     {"short-shove", false, Baseline::ShortShove, 50},
-    {"tag", false, Baseline::TightAggressive, 25},
-    {"lag", false, Baseline::LooseAggressive, 25},
-    {"self", true, Baseline::Equity, 25},
+    {"tag", false, Baseline::TightAggressive, 25, 1, true},
+    {"lag", false, Baseline::LooseAggressive, 25, 1, true},
+    {"self", true, Baseline::Equity, 25, 1, true},
 };
+
+const std::vector<int> FIELD_CYCLE = [] {
+    std::vector<int> cycle;
+    for (size_t t = 0; t < FIELD.size(); ++t) cycle.push_back(static_cast<int>(t));
+    for (int extra = 1;; ++extra) {
+        bool any = false;
+        for (size_t t = 0; t < FIELD.size(); ++t)
+            if (FIELD[t].weight > extra) {
+                cycle.push_back(static_cast<int>(t));
+                any = true;
+            }
+        if (!any) return cycle;
+    }
+}();
 
 double rangeViolation(const GroupTally& stats, const HumanRanges& r) {
     if (stats.hands <= 0) return 0;
@@ -111,6 +126,65 @@ double robustScore(const std::vector<double>& bbPer100, const std::vector<double
     return normalised[low] + frac * (normalised[high] - normalised[low]) - penalty;
 }
 
+namespace {
+
+double outsideOf(double x, double low, double high, double unit) {
+    if (x < low) return (low - x) / unit;
+    if (x > high) return (x - high) / unit;
+    return 0.0;
+}
+
+} // namespace
+
+double spreadShortfall(const std::vector<GroupTally>& skews) {
+    std::vector<double> vpips;
+    for (const GroupTally& g : skews)
+        if (g.hands > 0) vpips.push_back(g.vpip());
+    if (vpips.size() < 2) return 0;
+    std::sort(vpips.begin(), vpips.end());
+    const size_t fifth = std::max<size_t>(1, vpips.size() / 5);
+    const double tight =
+        std::accumulate(vpips.begin(), vpips.begin() + static_cast<long>(fifth), 0.0) / fifth;
+    const double loose =
+        std::accumulate(vpips.end() - static_cast<long>(fifth), vpips.end(), 0.0) / fifth;
+    const HumanRanges human;
+    const double unit = human.vpipHigh - human.vpipLow;
+    return outsideOf(tight, TIGHT_END.low, TIGHT_END.high, unit) +
+           outsideOf(loose, LOOSE_END.low, LOOSE_END.high, unit);
+}
+
+double personalityPenalty(const std::vector<GroupTally>& skews, double penaltyWeight,
+                          double spreadWeight) {
+    constexpr double kFixedSkews = std::size(PERSONALITY_SKEWS);
+    double violations = 0;
+    int measured = 0;
+    for (const GroupTally& g : skews) {
+        if (g.hands <= 0) continue;
+        violations += rangeViolation(g, TRAINING_RANGES);
+        ++measured;
+    }
+    const double mean = measured > 0 ? violations / measured : 0.0;
+    return penaltyWeight * kFixedSkews * mean + spreadWeight * spreadShortfall(skews);
+}
+
+std::vector<int> skewSampleOf(const TrainerConfig& config, int64_t generationSeed) {
+    if (config.skewSample <= 0)
+        return std::vector<int>(std::begin(PERSONALITY_SKEWS), std::end(PERSONALITY_SKEWS));
+    const int all = Opponents::SKEW_LIMIT;
+    const int n = std::min(config.skewSample, all);
+    std::vector<int> sample;
+    for (int i = 0; i < n; ++i) {
+        // Stretch i of the skew range, [i * all / n, (i + 1) * all / n), and one skew in it.
+        const int from = i * all / n;
+        const int width = (i + 1) * all / n - from;
+        const uint64_t pick =
+            static_cast<uint64_t>(CryptoUtil::hash64(mixSeed(generationSeed, 977, i))) %
+            static_cast<uint64_t>(width);
+        sample.push_back(from + static_cast<int>(pick));
+    }
+    return sample;
+}
+
 int64_t Trainer::generationSeed(const TrainerConfig& config, int generation) {
     return CryptoUtil::hash64(mixSeed(config.seed, 1000003, generation));
 }
@@ -131,20 +205,36 @@ std::vector<MemberScore> Trainer::evaluateFull(const TrainerState& state,
     const TrainerConfig& c = state.config;
     const PopulationNN self = best(state);
     const int sets = std::max(c.dealSets, 1);
-    const int types = static_cast<int>(FIELD.size());
-    constexpr int kSkews = static_cast<int>(std::size(PERSONALITY_SKEWS));
+    const int cycle = static_cast<int>(FIELD_CYCLE.size());
+    auto typeOf = [&](int d) { return FIELD_CYCLE[static_cast<size_t>(d % cycle)]; };
+    const std::vector<int> sample = skewSampleOf(c, generationSeed);
+    const int skews = static_cast<int>(sample.size());
     constexpr int kFirstMemberGroup = 2;
+    constexpr int kMemberSeats = 3;
+    // The seats at the personality types' tables go through the sample in turn, so that every
+    // sampled skew is measured about as often there; the other tables take it from the deal's
+    // index. Where the turn starts moves with the generation.
+    const int offset =
+        static_cast<int>(static_cast<uint64_t>(generationSeed) % static_cast<uint64_t>(skews));
+    std::vector<int> firstSlot(static_cast<size_t>(sets));
+    for (int d = 0, counted = 0; d < sets; ++d) {
+        const bool personality = FIELD[static_cast<size_t>(typeOf(d))].personality;
+        firstSlot[static_cast<size_t>(d)] = personality ? counted : d * kMemberSeats;
+        if (personality) counted += kMemberSeats;
+    }
+    auto skewOf = [&](int d, int k) {
+        return (offset + firstSlot[static_cast<size_t>(d)] + k) % skews;
+    };
     const int units = static_cast<int>(members.size()) * sets;
     std::vector<DuplicateTable::Tallies> results(static_cast<size_t>(units));
     std::vector<int64_t> played(static_cast<size_t>(units));
     DealSetConfig table;
     table.hands = std::max(c.handsPerRotation, 1);
-    auto skewOf = [&](int d, int k) { return (3 * d + k) % kSkews; };
 
     parallelFor(units, c.threads, [&](int u) {
         const int m = u / sets;
         const int d = u % sets;
-        const FieldType& type = FIELD[static_cast<size_t>(d % types)];
+        const FieldType& type = FIELD[static_cast<size_t>(typeOf(d))];
         const int64_t seed = dealSeed(generationSeed, d);
         const int buyIn = type.self ? 0 : baselineBuyInBigBlinds(type.baseline);
         auto hero = makeBaseline(type.baseline, CryptoUtil::hash64(seed ^ 1));
@@ -152,10 +242,10 @@ std::vector<MemberScore> Trainer::evaluateFull(const TrainerState& state,
         auto third = makeBaseline(type.baseline, CryptoUtil::hash64(seed ^ 3));
         std::array<TablePlayer, Game::MAX_PLAYERS> players{};
         players[0] = {hero.get(), nullptr, 1, -1, buyIn};
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < kMemberSeats; ++k)
             players[static_cast<size_t>(1 + k)] = {nullptr, members[static_cast<size_t>(m)],
                                                    kFirstMemberGroup + k,
-                                                   PERSONALITY_SKEWS[skewOf(d, k)], 0};
+                                                   sample[static_cast<size_t>(skewOf(d, k))], 0};
         if (type.self) {
             players[4] = players[5] = {nullptr, &self, 1, -1, 0};
         } else {
@@ -167,9 +257,14 @@ std::vector<MemberScore> Trainer::evaluateFull(const TrainerState& state,
         played[static_cast<size_t>(u)] = t.handsPlayed();
     });
 
+    // The types the deal sets reach (all of them from one cycle's worth on), in FIELD order.
+    const int types = static_cast<int>(FIELD.size());
+    std::vector<bool> reached(static_cast<size_t>(types));
+    for (int d = 0; d < std::min(sets, cycle); ++d) reached[static_cast<size_t>(typeOf(d))] = true;
     std::vector<double> scales;
     std::vector<int> present;
-    for (int t = 0; t < std::min(types, sets); ++t) {
+    for (int t = 0; t < types; ++t) {
+        if (!reached[static_cast<size_t>(t)]) continue;
         present.push_back(t);
         scales.push_back(FIELD[static_cast<size_t>(t)].scale);
     }
@@ -177,13 +272,15 @@ std::vector<MemberScore> Trainer::evaluateFull(const TrainerState& state,
     for (size_t m = 0; m < members.size(); ++m) {
         MemberScore& score = scores[m];
         std::vector<GroupTally> byType(static_cast<size_t>(types));
-        score.skews.assign(kSkews, GroupTally{});
+        score.skewNumbers = sample;
+        score.skews.assign(static_cast<size_t>(skews), GroupTally{});
         for (int d = 0; d < sets; ++d) {
             const DuplicateTable::Tallies& r = results[m * static_cast<size_t>(sets) + d];
-            for (int k = 0; k < 3; ++k) {
+            const bool personality = FIELD[static_cast<size_t>(typeOf(d))].personality;
+            for (int k = 0; k < kMemberSeats; ++k) {
                 const GroupTally& g = r[static_cast<size_t>(kFirstMemberGroup + k)];
-                byType[static_cast<size_t>(d % types)] += g;
-                score.skews[static_cast<size_t>(skewOf(d, k))] += g;
+                byType[static_cast<size_t>(typeOf(d))] += g;
+                if (personality) score.skews[static_cast<size_t>(skewOf(d, k))] += g;
             }
         }
         for (int t : present) {
@@ -191,9 +288,7 @@ std::vector<MemberScore> Trainer::evaluateFull(const TrainerState& state,
             score.bbPer100.push_back(g.hands > 0 ? 100.0 * g.chips / g.hands / Game::bigBlind
                                                  : 0.0);
         }
-        double violations = 0;
-        for (const GroupTally& g : score.skews) violations += rangeViolation(g);
-        score.penalty = c.penaltyWeight * violations;
+        score.penalty = personalityPenalty(score.skews, c.penaltyWeight, c.spreadWeight);
         score.score = robustScore(score.bbPer100, scales, c.quantile, score.penalty);
         double worst = 0;
         for (size_t i = 0; i < score.bbPer100.size(); ++i) {
@@ -321,6 +416,18 @@ GenerationReport Trainer::step(TrainerState& state) {
         for (size_t i = 0; i < top.bbPer100.size(); ++i)
             if (static_cast<int>(i) == top.worstType) report.worstBbPer100 = top.bbPer100[i];
         report.bestPenalty = top.penalty;
+        double tight = 101, loose = -1;
+        for (const GroupTally& g : top.skews) {
+            if (g.hands <= 0) continue;
+            ++report.bestMeasured;
+            report.bestInside += rangeViolation(g) == 0;
+            tight = std::min(tight, g.vpip());
+            loose = std::max(loose, g.vpip());
+        }
+        if (report.bestMeasured > 0) {
+            report.bestTightVpip = tight;
+            report.bestLooseVpip = loose;
+        }
     }
 
     state.hallOfFame.push_back(state.population[static_cast<size_t>(ranking.front())]);
@@ -343,7 +450,7 @@ PopulationNN Trainer::best(const TrainerState& state) {
 std::vector<uint8_t> Trainer::saveCheckpoint(const TrainerState& s) {
     Message m;
     for (char ch : std::string_view("MBTC")) m.writeByte(ch);
-    m.write4Bytes(3);
+    m.write4Bytes(4);
     const TrainerConfig& c = s.config;
     m.write8Bytes(c.seed);
     for (int v : {c.populationSize, c.numHidden, c.survivors, c.generations, c.dealSets,
@@ -351,6 +458,8 @@ std::vector<uint8_t> Trainer::saveCheckpoint(const TrainerState& s) {
         m.write4Bytes(v);
     writeDouble(m, c.quantile);
     writeDouble(m, c.penaltyWeight);
+    m.write4Bytes(c.skewSample);
+    writeDouble(m, c.spreadWeight);
     m.write4Bytes(s.generation);
     writeMembers(m, s.population);
     writeMembers(m, s.hallOfFame);
@@ -371,7 +480,7 @@ std::optional<TrainerState> Trainer::loadCheckpoint(std::span<const uint8_t> byt
         for (int i = 0; i < 4; ++i) magic += static_cast<char>(m.readByte());
         if (magic != "MBTC") return fail("not a training checkpoint");
         const int version = m.read4Bytes();
-        if (version < 1 || version > 3)
+        if (version < 1 || version > 4)
             return fail("unknown checkpoint version " + std::to_string(version));
         TrainerState s;
         TrainerConfig& c = s.config;
@@ -388,6 +497,13 @@ std::optional<TrainerState> Trainer::loadCheckpoint(std::span<const uint8_t> byt
             c.penaltyWeight = std::bit_cast<double>(m.read8Bytes());
             if (!(c.quantile >= 0 && c.quantile <= 1) || !(c.penaltyWeight >= 0))
                 return fail("bad quantile or penalty weight");
+        }
+        if (version >= 4) {
+            c.skewSample = m.read4Bytes();
+            c.spreadWeight = std::bit_cast<double>(m.read8Bytes());
+            if (c.skewSample < 0 || c.skewSample > Opponents::SKEW_LIMIT ||
+                !(c.spreadWeight >= 0 && c.spreadWeight <= 1000))
+                return fail("bad skew sample or spread weight");
         }
         s.generation = m.read4Bytes();
         std::string why;

@@ -5,10 +5,11 @@
 // Each member is scored on the same deal sets as every other member of its generation. In the
 // full field (the default) each deal set meets one opponent type: the type in the hero seat
 // and two opponent seats, the member in the other three, each of those with a skew of its own
-// from PERSONALITY_SKEWS; a member's score is the low quantile of its per-type big blinds per
-// 100 hands, each over the type's scale, less a penalty for every measured personality whose
-// VPIP, PFR or aggression leaves the human ranges. So beating weak bots by ever more cannot
-// hide a loss to a shover, and a style no person plays cannot win. (The earlier fields: a
+// from the generation's sample of skew numbers; a member's score is the low quantile of its
+// per-type big blinds per 100 hands, each over the type's scale, less a penalty for every
+// measured personality whose VPIP, PFR or aggression leaves the human ranges and for skews
+// that all play alike. So beating weak bots by ever more cannot hide a loss to a shover, and
+// a style no person plays, or a table of one style, cannot win. (The earlier fields: a
 // baseline in the hero seat, another baseline and an earlier champion or a third baseline in
 // the remaining two, and the fitness the chips won over all tables.) All cores play the deal
 // sets; the results are gathered by index, so a run depends on its seed and settings only.
@@ -50,6 +51,14 @@ struct TrainerConfig {
     // how much a personality outside the human ranges costs.
     double quantile = 0.0;
     double penaltyWeight = 3.0;
+    // FULL only: how many skew numbers a generation measures the personalities at, drawn
+    // afresh every generation from the seed, one from each of as many equal stretches of the
+    // skew range (25: one for every pair of looseness and aggression steps; 125: all of them).
+    // 0: the five fixed PERSONALITY_SKEWS of the earlier runs.
+    int skewSample = 25;
+    // FULL only: the cost of a committee whose skews all play alike, per unit (the human VPIP
+    // range's width) that its tightest and loosest skews fall short of TIGHT_END and LOOSE_END.
+    double spreadWeight = 3.0;
     int threads = 0; // 0: every core
 
     bool operator==(const TrainerConfig&) const = default;
@@ -68,13 +77,24 @@ struct TrainerState {
 // trained (the survivors of the last selection) beside an equity bot in the hero seat.
 // scale is about the spread of results against the type in bb/100, so that one unit of a
 // normalised score is as hard to gain against each.
+// weight is how many deal sets of every FIELD_CYCLE the type gets (the tight shovers, the
+// hardest to read from few hands, get two); personality says whether the member's statistics
+// at the type's tables count for the personality constraint: only the tables of players who
+// play something like poker do, since everyone folds more to a shover and bets more into a
+// calling station.
 struct FieldType {
     std::string_view name;
     bool self = false;
     Baseline baseline = Baseline::Equity;
     double scale = 100;
+    int weight = 1;
+    bool personality = false;
 };
 extern const std::vector<FieldType> FIELD;
+// The order deal sets meet the types in, d % size: every type once in FIELD order, then the
+// extra sets of the types that weigh more. Deal counts that are a multiple of its size meet
+// every type as often as its weight says.
+extern const std::vector<int> FIELD_CYCLE;
 
 // The statistics a personality is held to: VPIP and PFR in percent, the aggression factor.
 struct HumanRanges {
@@ -82,19 +102,47 @@ struct HumanRanges {
     double pfrLow = 8, pfrHigh = 30;
     double afLow = 1, afHigh = 4;
 };
-// The skews a member is measured with for the constraint: the corners of the skew range
-// (tight and passive, tight and aggressive, loose and passive, loose and aggressive) and the
-// middle. The member's three seats take three of them in turn over the deal sets.
+// The skews the earlier runs measured a member with (skewSample 0): the corners of the skew
+// range (tight and passive, tight and aggressive, loose and passive, loose and aggressive) and
+// the middle. Measured at five skews, the other 120 were free to play as they liked.
 inline constexpr int PERSONALITY_SKEWS[] = {5, 20, 62, 105, 124};
+
+// What the trainer aims for: the ranges with a margin, so that a skew measured at another
+// table, against another player, still lands inside; the aggression factor most of all, as it
+// climbs against tight players.
+inline constexpr HumanRanges TRAINING_RANGES{16, 44, 9, 28, 1.1, 3.5};
+// Where the tightest and the loosest skews of a committee should play, VPIP in percent.
+struct VpipEnd {
+    double low, high;
+};
+inline constexpr VpipEnd TIGHT_END{15, 20};
+inline constexpr VpipEnd LOOSE_END{35, 45};
 
 // How far statistics lie outside the ranges, each distance in units of its range's width
 // (0 inside); no hands counts as inside.
 double rangeViolation(const GroupTally& stats, const HumanRanges& ranges = {});
 
+// How far a committee's measured skews fall short of a spread of personalities: the mean
+// VPIP of its tightest fifth outside TIGHT_END plus that of its loosest fifth outside
+// LOOSE_END, in units of the human VPIP range's width. Skews without hands are left out;
+// fewer than two measured skews show no spread to judge (0).
+double spreadShortfall(const std::vector<GroupTally>& skews);
+
+// The personality cost of a member: penaltyWeight x five times the mean rangeViolation of
+// its measured skews against TRAINING_RANGES (so a run of the five fixed skews costs what the
+// earlier sum did), plus spreadWeight x spreadShortfall.
+double personalityPenalty(const std::vector<GroupTally>& skews, double penaltyWeight,
+                          double spreadWeight);
+
+// The skew numbers generation `generationSeed` measures (see TrainerConfig::skewSample), in
+// increasing order.
+std::vector<int> skewSampleOf(const TrainerConfig& config, int64_t generationSeed);
+
 // A member's results in the full field.
 struct MemberScore {
     std::vector<double> bbPer100;  // per FIELD type
-    std::vector<GroupTally> skews; // per PERSONALITY_SKEWS entry
+    std::vector<int> skewNumbers;  // the generation's sample (skewSampleOf)
+    std::vector<GroupTally> skews; // per skewNumbers entry, at the personality types' tables
     double penalty = 0;            // penaltyWeight x the summed violations
     double score = 0;              // robust, minus the penalty
     int worstType = 0;             // the type with the lowest normalised score
@@ -112,6 +160,10 @@ struct GenerationReport {
     // The full field: the best member's weakest type, its bb/100 there and its penalty.
     std::string worstType;
     double worstBbPer100 = 0, bestPenalty = 0;
+    // The best member's measured skews: how many lie inside the human ranges, of how many,
+    // and the VPIP of its tightest and loosest.
+    int bestInside = 0, bestMeasured = 0;
+    double bestTightVpip = 0, bestLooseVpip = 0;
     double bestRadiation = 0;
     int64_t hands = 0;
     double seconds = 0;
@@ -145,10 +197,10 @@ public:
                                                  const std::vector<const PopulationNN*>& members,
                                                  int64_t generationSeed, int64_t* hands = nullptr);
 
-    // The checkpoint format: "MBTC", version (3; version 2 had no quantile and penalty weight,
-    // version 1 no field either), the settings, the
-    // generation count, the population and the hall of fame in the population format, and the
-    // fitness history.
+    // The checkpoint format: "MBTC", version (4; version 3 had no skew sample and spread
+    // weight, and resumes with their defaults; version 2 had no quantile and penalty weight,
+    // version 1 no field either), the settings, the generation count, the population and the hall
+    // of fame in the population format, and the fitness history.
     static std::vector<uint8_t> saveCheckpoint(const TrainerState& state);
     // None (and the reason in *error) when the bytes are not a whole checkpoint.
     static std::optional<TrainerState> loadCheckpoint(std::span<const uint8_t> bytes,

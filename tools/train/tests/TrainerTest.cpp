@@ -25,6 +25,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numeric>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -85,6 +87,9 @@ TEST(TrainCommands, BadArgumentsGiveOneLineAndStatusTwo) {
         {&trainCommand, {"--quantile", "1.5"}},
         {&trainCommand, {"--penalty", "-1"}},
         {&trainCommand, {"--quantile", "0.1x"}},
+        {&trainCommand, {"--skews", "126"}},
+        {&trainCommand, {"--spread", "-1"}},
+        {&trainCommand, {"--init", MARROWBY_ASSETS_DIR "/population_10_best,/nonexistent/pop"}},
         {&trainCommand, {"--resume", "--checkpoint", "/nonexistent/dir/train.checkpoint"}},
         {&strengthCommand, {"--hands", "0"}},
         {&strengthCommand, {"--hands", "12x"}},
@@ -164,9 +169,11 @@ TEST_F(Training, SameSeedSameRunWhateverTheThreads) {
     EXPECT_EQ(Trainer::saveCheckpoint(one), Trainer::saveCheckpoint(two));
     EXPECT_EQ(Trainer::saveCheckpoint(one), Trainer::saveCheckpoint(many));
 
-    // The full field over every type of opponent, scored per type, is as repeatable.
+    // The full field over every type of opponent, scored per type, is as repeatable. Its four
+    // personality tables seat the member twelve times, once with every skew of a sample of 12.
     TrainerConfig wide = tiny(1);
     wide.dealSets = static_cast<int>(FIELD.size());
+    wide.skewSample = 12;
     TrainerState a = Trainer::start(wide);
     wide.threads = 2;
     TrainerState b = Trainer::start(wide);
@@ -184,6 +191,8 @@ TEST_F(Training, SameSeedSameRunWhateverTheThreads) {
         EXPECT_EQ(sa[m].bbPer100, sb[m].bbPer100);
         EXPECT_EQ(sa[m].score, sb[m].score);
         EXPECT_EQ(sa[m].bbPer100.size(), FIELD.size());
+        EXPECT_EQ(sa[m].skewNumbers, skewSampleOf(wide, 5));
+        ASSERT_EQ(sa[m].skews.size(), 12u);
         for (const GroupTally& g : sa[m].skews) EXPECT_GT(g.hands, 0);
     }
 
@@ -211,6 +220,26 @@ TEST_F(Training, ResumingFromACheckpointEqualsAnUninterruptedRun) {
     resumed->config.threads = straight.config.threads;
     EXPECT_EQ(Trainer::saveCheckpoint(*resumed), Trainer::saveCheckpoint(straight));
     EXPECT_EQ(resumed->bestFitness, straight.bestFitness);
+}
+
+TEST_F(Training, TheObjectivesSettingsComeBackFromACheckpoint) {
+    TrainerConfig c = tiny();
+    c.skewSample = 7;
+    c.spreadWeight = 1.25;
+    c.penaltyWeight = 2.5;
+    c.quantile = 0.1;
+    const TrainerState s = Trainer::start(c);
+    std::string error;
+    const auto loaded = Trainer::loadCheckpoint(Trainer::saveCheckpoint(s), &error);
+    ASSERT_TRUE(loaded) << error;
+    TrainerConfig back = loaded->config;
+    back.threads = c.threads; // the machine's, not the run's
+    EXPECT_EQ(back, s.config);
+
+    // Out of range, the sample is refused rather than read as some other run's.
+    c.skewSample = 126;
+    EXPECT_FALSE(Trainer::loadCheckpoint(Trainer::saveCheckpoint(Trainer::start(c)), &error));
+    EXPECT_EQ(error, "bad skew sample or spread weight");
 }
 
 TEST_F(Training, CheckpointsThatAreNotWholeAreRefused) {
@@ -440,6 +469,113 @@ TEST(Objective, StatisticsOutsideTheHumanRangesCostInUnitsOfTheirWidth) {
         {stats(0, 0, 0, 0, 0), 0.0},                              // nothing measured
     };
     for (const auto& c : cases) EXPECT_NEAR(rangeViolation(c.t), c.expected, 1e-12);
+}
+
+TEST(Objective, TheTightShoversAreMetTwiceACycle) {
+    std::map<std::string_view, int> met;
+    for (int t : FIELD_CYCLE) ++met[FIELD[static_cast<size_t>(t)].name];
+    ASSERT_EQ(met.size(), FIELD.size());
+    for (const FieldType& type : FIELD)
+        EXPECT_EQ(met[type.name], type.name == "shove-10" || type.name == "shove-20" ? 2 : 1)
+            << type.name;
+    // One pass of the field comes first, so as many deal sets as types still meet them all.
+    for (size_t d = 0; d < FIELD.size(); ++d) EXPECT_EQ(FIELD_CYCLE[d], static_cast<int>(d));
+}
+
+TEST(Objective, EveryGenerationMeasuresASpreadOfSkewsOfItsOwn) {
+    TrainerConfig c;
+    c.skewSample = 25;
+    std::set<std::vector<int>> seen;
+    for (int g = 0; g < 6; ++g) {
+        const int64_t seed = Trainer::generationSeed(c, g);
+        const std::vector<int> sample = skewSampleOf(c, seed);
+        EXPECT_EQ(sample, skewSampleOf(c, seed));
+        ASSERT_EQ(sample.size(), 25u);
+        // One for every pair of looseness and aggression steps.
+        for (int i = 0; i < 25; ++i) EXPECT_EQ(sample[static_cast<size_t>(i)] / 5, i) << g;
+        seen.insert(sample);
+    }
+    EXPECT_GT(seen.size(), 4u);
+
+    c.skewSample = Opponents::SKEW_LIMIT;
+    std::vector<int> all(Opponents::SKEW_LIMIT);
+    std::iota(all.begin(), all.end(), 0);
+    EXPECT_EQ(skewSampleOf(c, 3), all);
+    c.skewSample = 0;
+    EXPECT_EQ(skewSampleOf(c, 3),
+              std::vector<int>(std::begin(PERSONALITY_SKEWS), std::end(PERSONALITY_SKEWS)));
+    c.skewSample = 4; // uneven stretches of 31 or 32 still cover the range
+    const std::vector<int> four = skewSampleOf(c, 3);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_GE(four[static_cast<size_t>(i)], i * 125 / 4);
+        EXPECT_LT(four[static_cast<size_t>(i)], (i + 1) * 125 / 4);
+    }
+}
+
+TEST(Objective, SkewsThatAllPlayAlikeCostTheirDistanceFromATightAndALooseEnd) {
+    // Ten skews whose VPIP runs evenly from `tight` to `loose` (AF 2, PFR 12: inside).
+    auto committee = [](double tight, double loose) {
+        std::vector<GroupTally> skews(10);
+        for (size_t i = 0; i < skews.size(); ++i) {
+            GroupTally& t = skews[i];
+            t.hands = 1000;
+            t.vpipHands = std::lround(10 * (tight + (loose - tight) * i / 9.0));
+            t.pfrHands = 120;
+            t.betsRaises = 200;
+            t.calls = 100;
+        }
+        return skews;
+    };
+    struct Case {
+        const char* what;
+        double tight, loose, expected;
+    } cases[] = {
+        {"a spread table", 16, 42, 0.0},
+        // The fifths' means: (16 + 17.8) / 2 and (30.2 + 32) / 2 (rounded to the hand).
+        {"a narrow one", 16, 32, (35 - 31.1) / 30},
+        {"all alike", 18, 18, (35 - 18.0) / 30},
+        {"too tight at its tight end", 8, 40, (15 - (8 + 11.6) / 2) / 30},
+        {"too loose at both", 30, 60, ((30 + 33.3) / 2 - 20) / 30 + ((56.7 + 60) / 2 - 45) / 30},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(spreadShortfall(committee(c.tight, c.loose)), c.expected, 1e-9) << c.what;
+        // Every skew inside the ranges: only the spread costs.
+        EXPECT_NEAR(personalityPenalty(committee(c.tight, c.loose), 0, 2), 2 * c.expected, 1e-9)
+            << c.what;
+    }
+    // Skews with no hands show nothing; one measured skew shows no spread.
+    std::vector<GroupTally> sparse = committee(18, 18);
+    for (size_t i = 1; i < sparse.size(); ++i) sparse[i] = {};
+    EXPECT_EQ(spreadShortfall(sparse), 0.0);
+    EXPECT_EQ(personalityPenalty(sparse, 3, 3), 0.0);
+}
+
+TEST(Objective, ThePersonalityCostIsTheMeanOverSkewsAndAimsInsideTheRanges) {
+    auto skew = [](int vpip, int bets, int calls) {
+        GroupTally t;
+        t.hands = 100;
+        t.vpipHands = vpip;
+        t.pfrHands = 12;
+        t.betsRaises = bets;
+        t.calls = calls;
+        return t;
+    };
+    // AF 3.8 passes the report's ranges but not the trainer's aim of 3.5 or less.
+    const GroupTally nearTheTop = skew(25, 38, 10);
+    EXPECT_EQ(rangeViolation(nearTheTop), 0.0);
+    const double over = (3.8 - 3.5) / (3.5 - 1.1);
+    EXPECT_NEAR(rangeViolation(nearTheTop, TRAINING_RANGES), over, 1e-12);
+    // Five skews' cost, whatever the sample's size: weight x 5 x the mean.
+    const std::vector<GroupTally> one{nearTheTop, skew(25, 30, 10)};
+    EXPECT_NEAR(personalityPenalty(one, 3, 0), 3 * 5 * over / 2, 1e-12);
+    std::vector<GroupTally> many(40, skew(25, 30, 10));
+    many[0] = many[1] = nearTheTop;
+    EXPECT_NEAR(personalityPenalty(many, 3, 0), 3 * 5 * over * 2 / 40, 1e-12);
+    // A committee as tight and aggressive at every skew as the rejected run's costs far more
+    // than one inside at every skew but narrow.
+    const std::vector<GroupTally> collapsed(25, skew(13, 45, 10));
+    const std::vector<GroupTally> narrow(25, skew(25, 25, 10));
+    EXPECT_GT(personalityPenalty(collapsed, 3, 3), personalityPenalty(narrow, 3, 3) + 1.0);
 }
 
 TEST_F(Training, EachSkewPlaysItsOwnPersonalityAndTheCatalogueIsCounted) {
