@@ -11,10 +11,10 @@
 
 namespace marrowby {
 
-int Game::smallBlind = 10;
-int Game::bigBlind = 20;
-int Game::smallBlind0 = 10;
-int Game::bigBlind0 = 20;
+thread_local int Game::smallBlind = 10;
+thread_local int Game::bigBlind = 20;
+thread_local int Game::smallBlind0 = 10;
+thread_local int Game::bigBlind0 = 20;
 thread_local double Game::FOLD_DELAY = 0.5;
 thread_local double Game::TURN_DELAY = 0.5;
 thread_local double Game::SHORT_DELAY = 0.5;

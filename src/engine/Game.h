@@ -31,7 +31,9 @@ public:
     // The blinds posted now (doubled by blind increases) and the table's base blinds. smallBlind0
     // is the chip unit: every amount in play is a multiple of it. bigBlind0 is the smallest stack
     // with which an opponent keeps its seat. Reset to the 10/20 table by Statics::resetAll.
-    static int smallBlind, bigBlind, smallBlind0, bigBlind0;
+    // Per thread: a table played on another thread (a simulator, the server's computer
+    // players) must not change the blinds of the table on the main thread, nor read them.
+    static thread_local int smallBlind, bigBlind, smallBlind0, bigBlind0;
 
     // Pacing in seconds: after a fold, after an action when an opponent is next, after an action
     // when the hero is next (and between skipped turns).
@@ -172,6 +174,10 @@ public:
     // The fold watcher's hand-over: the next seat's turn after SHORT_DELAY.
     void HeroJustFolded();
     void EnableTapToStart();
+    // The league points of the hand just ended: the chips the opponents put into a hand the
+    // hero won, but no more than the hero gained (a split or a lost side pot gains less); 0
+    // for a hand the hero did not win.
+    int heroPointsWon() const;
     void FastForward();
     // True while the hero's controls are up and the hand waits for it.
     bool heroTurnPending() const { return heroTurnPending_; }

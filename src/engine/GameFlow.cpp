@@ -332,14 +332,19 @@ void Game::HeroJustFolded() {
     queueDriver(SHORT_DELAY);
 }
 
+int Game::heroPointsWon() const {
+    if (!playerJustWon) return 0;
+    // Points are chips won. After a split pot or a lost side pot the hero gained less than the
+    // opponents put in, and only the gain counts.
+    return std::max(0, std::min(nonHeroChipsOnTable, stacks[0] - heroChipsAtHandStart));
+}
+
 void Game::EnableTapToStart() {
     handOver = true;
     if (observer_) observer_->handEnded(*this);
     if (logging_) Log::line((GameLogLine() << "PLAYER JUST WON: " << playerJustWon).view());
     if (playerJustWon && PlayerStats::HasOnlineUserName()) {
-        // Points are chips won. After a split pot or a lost side pot the hero gained less than
-        // the opponents put in, and only the gain counts.
-        const int won = std::min(nonHeroChipsOnTable, stacks[0] - heroChipsAtHandStart);
+        const int won = heroPointsWon();
         if (won > 0) PlayerStats::UpdateUserPoints(won);
     }
     const bool canContinue = playerJustWon || stacks[0] >= bigBlind0;

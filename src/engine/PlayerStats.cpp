@@ -32,7 +32,11 @@ PointsReporter* g_reporter = &g_quiet;
 
 [[maybe_unused]] const bool kReporterReset = Statics::add([] { g_reporter = &g_quiet; });
 
+// Depth of the OffTheRecord scopes open on this thread.
+thread_local int t_offTheRecord = 0;
+
 Prefs* prefs() {
+    if (t_offTheRecord > 0) return nullptr;
     Engine* engine = Engine::find();
     return engine ? &engine->prefs() : nullptr;
 }
@@ -109,7 +113,14 @@ double PlayerStats::AF() {
 // ==== league points ===============================================================
 
 bool PlayerStats::Recording() {
-    return Engine::find() != nullptr;
+    return prefs() != nullptr;
+}
+
+PlayerStats::OffTheRecord::OffTheRecord() {
+    ++t_offTheRecord;
+}
+PlayerStats::OffTheRecord::~OffTheRecord() {
+    --t_offTheRecord;
 }
 
 std::string PlayerStats::OnlineUserName() {

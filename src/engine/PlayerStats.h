@@ -5,7 +5,8 @@
 //
 // Every operation needs the running engine's preference store. With no engine running (the
 // command-line simulators and trainers play through the same flow) the counters read 0 and
-// every change is dropped, so those tables never touch a user's statistics. Main thread only.
+// every change is dropped, so those tables never touch a user's statistics. Main thread only;
+// a thread that plays tables of its own while the game runs opens an OffTheRecord first.
 #pragma once
 
 #include <string>
@@ -51,6 +52,17 @@ public:
     // Whether a table with an engine is recording (false for the simulators): the hand flow
     // skips its statistics bookkeeping altogether when it is not.
     static bool Recording();
+
+    // While one lives, the hands played on the constructing thread are nobody's: the counters
+    // read 0, nothing is recorded and no points are won or reported, even with the game's
+    // engine running in the same process (the server's computer players play there).
+    class OffTheRecord {
+    public:
+        OffTheRecord();
+        ~OffTheRecord();
+        OffTheRecord(const OffTheRecord&) = delete;
+        OffTheRecord& operator=(const OffTheRecord&) = delete;
+    };
     // The league user name, empty when the user has not signed up.
     static std::string OnlineUserName();
     static bool HasOnlineUserName() { return !OnlineUserName().empty(); }

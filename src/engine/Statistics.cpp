@@ -450,13 +450,36 @@ Statistics::Odds OddsCalculator::determineOdds(const int* holeCards, const int* 
     Statistics::Odds odds;
     if (cache_.TryGetValue(key.view(), odds)) return odds;
     if (!anyBoardCard(publicCards0)) {
-        if (auto table = Statistics::preFlopOdds(numOpponents, holeCards[0], holeCards[1]))
+        if (tables_) {
+            if (numOpponents >= 1 && numOpponents <= Statistics::TABLE_OPPONENTS) {
+                const auto& table = (*tables_)[static_cast<size_t>(numOpponents - 1)];
+                const int index = Statistics::getPairIndex(holeCards[0], holeCards[1]);
+                if (table.size() == Statistics::NUM_PAIRS && index >= 0)
+                    return table[static_cast<size_t>(index)];
+            }
+        } else if (auto table = Statistics::preFlopOdds(numOpponents, holeCards[0], holeCards[1])) {
             return *table;
+        }
     }
     ++simulations_;
     odds = Statistics::determineOdds0(holeCards, publicCards0, numOpponents, random_);
     if (anyBoardCard(publicCards0)) cache_.Put(std::string(key.view()), odds);
     return odds;
+}
+
+std::shared_ptr<const OddsCalculator::PreFlopTables>
+OddsCalculator::loadPreFlopTables(const Resources& resources) {
+    auto tables = std::make_shared<PreFlopTables>();
+    for (int m = 1; m <= Statistics::TABLE_OPPONENTS; ++m) {
+        const std::string name = Statistics::TABLE_RESOURCE + std::to_string(m);
+        if (std::optional<Bytes> bytes = resources.Load(name)) {
+            if (auto table = Statistics::parseHoleCardOdds(*bytes, name))
+                (*tables)[static_cast<size_t>(m - 1)] = std::move(*table);
+        } else {
+            Log::line("HOLE CARD ODDS REFUSED: " + name + " is missing");
+        }
+    }
+    return tables;
 }
 
 } // namespace marrowby

@@ -106,12 +106,25 @@ public:
 // tables for pre-flop questions (simulated when a table is absent). Not shared between threads.
 class OddsCalculator {
 public:
+    // The five pre-flop tables (for 1..5 opponents), each NUM_PAIRS answers or empty.
+    using PreFlopTables = std::array<std::vector<Statistics::Odds>, Statistics::TABLE_OPPONENTS>;
+
     explicit OddsCalculator(CryptoUtil& random, int cacheCapacity = Statistics::CACHE_CAPACITY);
     Statistics::Odds determineOdds(const int* holeCards, const int* publicCards0, int numOpponents);
     CryptoUtil& random() { return random_; }
     int simulations() const { return simulations_; }
 
+    // Answers pre-flop questions from these tables instead of the run-wide ones, which the
+    // game's main thread loads (and tests reset) whenever it likes: a calculator on a thread of
+    // its own in the game's process must not read them. An empty table is simulated instead.
+    void usePreFlopTables(std::shared_ptr<const PreFlopTables> tables) {
+        tables_ = std::move(tables);
+    }
+    // The shipped tables, read and checked as Statistics::loadHoleCardOdds does; any thread.
+    static std::shared_ptr<const PreFlopTables> loadPreFlopTables(const Resources& resources);
+
 private:
+    std::shared_ptr<const PreFlopTables> tables_;
     CryptoUtil& random_;
     LRU<std::string, Statistics::Odds> cache_;
     int simulations_ = 0;

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <functional>
 #include <numeric>
+#include <optional>
+#include <thread>
 
 using namespace marrowby;
 using marrowby::test::Table;
@@ -166,6 +168,46 @@ TEST(PlayerStats, SimulatorsWithoutAnEngineRecordNothingAndDoNotStop) {
     RandomPlayer p0(1), p1(2), p2(3), p3(4), p4(5), p5(6);
     HandRunner runner({}, {&p0, &p1, &p2, &p3, &p4, &p5});
     for (int i = 0; i < 50; ++i) ASSERT_TRUE(runner.playHand().finished) << "hand " << i;
+}
+
+// Tables another thread plays while the game runs (the server's computer members) are not the
+// user's: off the record they count no hand and win no points, and their blinds stay theirs.
+TEST(PlayerStats, TablesPlayedOffTheRecordOnAnotherThreadLeaveTheUsersRecordsAlone) {
+    Harness h;
+    RecordingReporter reporter;
+    h.prefs().SetString(PlayerStats::USERNAME, "Hero");
+    Game::smallBlind = Game::smallBlind0 = 100;
+    Game::bigBlind = Game::bigBlind0 = 200;
+    auto playOn = [](bool offTheRecord, int& heroWins, int& bigBlindSeen) {
+        std::optional<PlayerStats::OffTheRecord> scope;
+        if (offTheRecord) scope.emplace();
+        RandomPlayer p0(1), p1(2), p2(3), p3(4), p4(5), p5(6);
+        HandRunner runner({}, {&p0, &p1, &p2, &p3, &p4, &p5});
+        for (int i = 0; i < 40; ++i) {
+            const HandResult& r = runner.playHand();
+            heroWins += r.stacksAfter[0] > r.stacksBefore[0];
+        }
+        bigBlindSeen = Game::bigBlind;
+    };
+    int wins = 0, blind = 0;
+    std::thread worker([&] { playOn(true, wins, blind); });
+    worker.join();
+    ASSERT_GT(wins, 0) << "the hero seat must win some hands for the check to mean anything";
+    EXPECT_EQ(blind, 20) << "the worker's table plays its own blinds";
+    EXPECT_EQ(Game::bigBlind, 200) << "and the main thread's table keeps its own";
+    EXPECT_EQ(Game::smallBlind0, 100);
+    EXPECT_EQ(counters(h.prefs()), Counters{});
+    EXPECT_EQ(h.prefs().GetInt(PlayerStats::USER_POINTS), 0);
+    EXPECT_TRUE(reporter.reports.empty());
+
+    // The same table on the record, on the main thread: it is the user's.
+    int ownWins = 0;
+    playOn(false, ownWins, blind);
+    EXPECT_EQ(counters(h.prefs()).hands, 40);
+    if (ownWins > 0) {
+        EXPECT_GT(h.prefs().GetInt(PlayerStats::USER_POINTS), 0);
+        EXPECT_FALSE(reporter.reports.empty());
+    }
 }
 
 // ==== league points =================================================================
