@@ -1,6 +1,7 @@
 # marrowby-server and the library the game starts in-process: server/*.cpp but main.cpp make
-# marrowby_server, linking the foundation (the message format, the cipher, the protocol), SQLite
-# and libpq; server/main.cpp makes the program. Its tests are in server/tests (test_server;
+# marrowby_server, linking the engine (the hands its computer members play, and through it the
+# foundation: the message format, the cipher, the protocol), SQLite and libpq; the engine knows
+# nothing of the server; server/main.cpp makes the program. Its tests are in server/tests (test_server;
 # *_slow.cpp make test_server_slow, labelled slow), with helpers in server/tests/support.
 pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 
@@ -8,7 +9,7 @@ file(GLOB server_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/server/*.cpp)
 list(FILTER server_sources EXCLUDE REGEX "/main\\.cpp$")
 add_library(marrowby_server STATIC ${server_sources})
 target_include_directories(marrowby_server PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(marrowby_server PUBLIC marrowby_foundation
+target_link_libraries(marrowby_server PUBLIC marrowby_engine
                       PRIVATE SQLite::SQLite3 PkgConfig::LIBPQ Threads::Threads)
 marrowby_warnings(marrowby_server)
 
@@ -41,7 +42,8 @@ foreach(kind fast slow)
     target_link_libraries(${exe} PRIVATE marrowby_server SQLite::SQLite3 PkgConfig::LIBPQ GTest::gtest
                           GTest::gtest_main)
     target_compile_definitions(${exe} PRIVATE
-                               MARROWBY_SERVER_EXE="$<TARGET_FILE:marrowby-server>")
+                               MARROWBY_SERVER_EXE="$<TARGET_FILE:marrowby-server>"
+                               MARROWBY_ASSETS_DIR="${MARROWBY_ASSETS_DIR}")
     add_dependencies(${exe} marrowby-server)
     marrowby_warnings(${exe})
     marrowby_test_options(${exe})

@@ -2,11 +2,16 @@
 
 #include "foundation/ServiceProtocol.h"
 #include "platform/core/Log.h"
+#include "server/ComputerPlayers.h"
 #include "server/ConnectionLoop.h"
 #include "server/Schema.h"
 #include "server/Services.h"
 
 #include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace marrowby {
 
@@ -33,7 +38,15 @@ public:
 
     void stop() override {
         if (loop_) loop_->stop();
+        {
+            const std::lock_guard lock(tickerLock_);
+            stopping_ = true;
+        }
+        tickerWake_.notify_all();
+        if (ticker_.joinable()) ticker_.join();
     }
+    bool hasComputerPlayers() const override { return computers_ != nullptr; }
+    int playComputerHands() override { return computers_ ? computers_->tick() : 0; }
     int gamePort() const override { return gamePort_; }
     int surveyPort() const override { return surveyPort_; }
     int surveyPagePort() const override { return pagePort_; }
@@ -89,6 +102,19 @@ public:
 
         std::vector<ConnectionLoop::Handler> handlers;
         try {
+            if (config.computerPlayers) {
+                ComputerPlayers::Settings cs;
+                cs.handSeconds = config.computerHandSeconds;
+                cs.clock = config.clock;
+                std::string why;
+                computers_ = ComputerPlayers::create(config.assetsFolder,
+                                                     Database::open(config.database), cs, why);
+                if (!computers_) {
+                    Log::line("COMPUTER PLAYERS OFF: THE OPPONENTS CANNOT BE READ FROM '" +
+                              config.assetsFolder + "' (" + why + ")");
+                }
+                settings.computerPlayers = computers_.get();
+            }
             for (int i = 0; i < std::max(1, config.workers); ++i) {
                 auto db = Database::open(config.database);
                 if (i == 0) Schema::migrate(*db);
@@ -125,15 +151,33 @@ public:
         };
         loop_ = std::make_unique<ConnectionLoop>(std::move(listeners), std::move(handlers), refusal,
                                                  limits);
+        if (computers_ && config.computerTickMs > 0) {
+            const auto period = std::chrono::milliseconds(config.computerTickMs);
+            ticker_ = std::thread([this, period] {
+                std::unique_lock lock(tickerLock_);
+                while (!tickerWake_.wait_for(lock, period, [this] { return stopping_; })) {
+                    lock.unlock();
+                    computers_->tick();
+                    lock.lock();
+                }
+            });
+        }
         Log::line("MARROWBY SERVER ON " + config.bindAddress + ": GAME PORT " +
                   std::to_string(gamePort_) + ", SURVEY PORT " + std::to_string(surveyPort_) +
                   (pagePort_ ? ", SURVEY PAGE " + surveyUrl_ : ", SURVEYS OFF") + ", DATABASE " +
-                  std::string(services_.front()->database().backend()));
+                  std::string(services_.front()->database().backend()) +
+                  (computers_ ? ", COMPUTER MEMBERS ON" : ""));
         return true;
     }
 
 private:
     std::unique_ptr<RateLimiter> limiter_;
+    // Declared before the services, which are told of the members it plays for.
+    std::unique_ptr<ComputerPlayers> computers_;
+    std::thread ticker_;
+    std::mutex tickerLock_;
+    std::condition_variable tickerWake_;
+    bool stopping_ = false;
     std::vector<std::unique_ptr<Services>> services_;
     std::unique_ptr<ConnectionLoop> loop_;
     int gamePort_ = 0, surveyPort_ = 0, pagePort_ = 0;

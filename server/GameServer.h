@@ -33,6 +33,13 @@ public:
     // The start of the survey addresses handed to devices ("" when surveys are off).
     virtual std::string surveyUrl() const = 0;
 
+    // Whether the server fills leagues with computer members and plays their hands.
+    virtual bool hasComputerPlayers() const = 0;
+    // Plays the computer members' hands that are due at the server's clock now, as its own
+    // thread does about once a second; the number of hands played. Tests call it after moving
+    // their clock (with computerTickMs 0), the benchmark to time one tick.
+    virtual int playComputerHands() = 0;
+
 protected:
     GameServer() = default;
 };

@@ -107,10 +107,18 @@ CREATE INDEX leagues_open ON leagues (level, frozen, ends_at);
 CREATE INDEX users_by_device ON users (device_id);
 )";
 
+// Version 2: computer members, marked so that the server plays their hands and never takes
+// them for people.
+constexpr const char* V2 = R"(
+ALTER TABLE users ADD COLUMN computer INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX users_computer ON users (computer, league_id);
+)";
+
 std::string migrationText(int toVersion, std::string_view backend) {
     switch (toVersion) {
     case 1:
         return std::string(backend == "sqlite" ? V1_SQLITE : V1_POSTGRESQL) + V1_COMMON + V1_AFTER;
+    case 2: return V2;
     default: return "";
     }
 }

@@ -11,7 +11,7 @@ namespace marrowby {
 class Schema {
 public:
     // The version this program creates and understands.
-    static constexpr int VERSION = 1;
+    static constexpr int VERSION = 2;
     // Creates or upgrades the tables; throws DatabaseError when the database is newer than
     // VERSION or a migration fails (the database stays at the last version that completed).
     static void migrate(Database& db);

@@ -52,6 +52,18 @@ struct ServerConfig {
     // Growth of a user's points per hour; 0 = what the tables can pay (see PointsLimits.h).
     int64_t maxPointsPerHour = 0;
 
+    // ---- computer members --------------------------------------------------------------
+    // Fill every league a person joins with computer members (up to PLACES - 1 members in
+    // all), whose hands the server plays with the game's opponents from assetsFolder (the
+    // networks and the odds tables). Off unless asked for; the game's built-in server asks.
+    bool computerPlayers = false;
+    std::string assetsFolder;
+    // A member's hand every this many seconds, on average.
+    int computerHandSeconds = 40;
+    // How often the server looks for hands that are due; 0 = never on its own (a test calls
+    // GameServer::playComputerHands after moving its clock).
+    int computerTickMs = 1000;
+
     // Seconds since the epoch, for the leagues and surveys; empty = the system clock. Tests
     // set their own so that a league can end without anyone waiting for it.
     std::function<int64_t()> clock;

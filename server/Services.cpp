@@ -4,6 +4,7 @@
 #include "foundation/Message.h"
 #include "foundation/ServiceProtocol.h"
 #include "platform/core/Log.h"
+#include "server/ComputerPlayers.h"
 #include "server/Leagues.h"
 #include "server/PointsLimits.h"
 
@@ -32,6 +33,9 @@ constexpr size_t MAX_TOKEN_BYTES = 512;   // push tokens
 constexpr size_t MAX_ANSWER_BYTES = 4096; // free-text answers
 constexpr int MIN_NAME_CHARS = 3;
 constexpr int MAX_NAME_CHARS = 32;
+// Suggestions fit the game's sign-up box, which takes 16 characters: a longer one tapped into
+// it would be cut and sign up as another name than the one shown.
+constexpr int MAX_SUGGESTED_CHARS = 16;
 
 // Text as the server keeps it: no control characters but line breaks and tabs (a NUL would
 // not even fit in a PostgreSQL text), cut to at most maxBytes without splitting a character.
@@ -286,7 +290,7 @@ std::vector<std::string> Services::freeNames(int count) {
             const std::string key = nameKey(name);
             const bool repeated = std::any_of(names.begin(), names.end(),
                                               [&](const auto& n) { return nameKey(n) == key; });
-            if (repeated || static_cast<int>(name.size()) > MAX_NAME_CHARS) continue;
+            if (repeated || characters(name) > MAX_SUGGESTED_CHARS) continue;
             if (db_->query("SELECT 1 FROM users WHERE name_key = $1", {V{key}}).empty()) {
                 names.push_back(name);
             }
@@ -315,6 +319,12 @@ void Services::createUser(Message& in, Message& out) {
     const std::string name = userName(in.readString());
     const std::string key = nameKey(name);
     const int64_t t = now();
+    // A person is never named like a computer member: to the device the name is taken.
+    if (ComputerPlayers::isComputerName(name)) {
+        Log::line("USER NAME RESERVED FOR COMPUTER MEMBERS: " + name);
+        out.writeByte(p::STATUS_SPECIAL_ERROR);
+        return;
+    }
     int status = p::STATUS_ERROR;
     db_->transaction(true, [&] {
         // Two servers may race for one name: the unique key lets one insert through, and the
@@ -352,12 +362,18 @@ void Services::updateUserPoints(Message& in, Message& out, const std::string& pe
     db_->transaction(true, [&] {
         status = p::STATUS_SUCCESS;
         const std::string sql =
-            "SELECT id, points, allowance, allowance_at, league_id FROM users WHERE name_key = "
-            "$1" +
+            "SELECT id, points, allowance, allowance_at, league_id, computer FROM users WHERE "
+            "name_key = $1" +
             std::string(db_->forUpdate());
         const auto rows = db_->query(sql, {V{nameKey(name)}});
         if (rows.empty()) {
             Log::line("POINTS FOR AN UNKNOWN USER: " + name);
+            status = p::STATUS_ERROR;
+            return;
+        }
+        // A computer member's points are the hands the server plays for it, nobody's report.
+        if (Database::integer(rows[0][5]) != 0) {
+            Log::line("POINTS REPORT FOR A COMPUTER MEMBER REFUSED: " + name);
             status = p::STATUS_ERROR;
             return;
         }
@@ -425,6 +441,57 @@ void Services::joinLeague(int64_t userId, int64_t points, int level, int64_t t) 
                  {V{leagueId}, V{userId}, V{points}, V{t}});
     db_->execute("UPDATE leagues SET members = members + 1 WHERE id = $1", {V{leagueId}});
     db_->execute("UPDATE users SET league_id = $1 WHERE id = $2", {V{leagueId}, V{userId}});
+    if (settings_.computerPlayers) fillWithComputers(leagueId, t);
+}
+
+void Services::fillWithComputers(int64_t leagueId, int64_t t) {
+    const auto league = db_->query("SELECT members FROM leagues WHERE id = $1", {V{leagueId}});
+    if (league.empty()) return;
+    int64_t wanted = leagues::PLACES - 1 - Database::integer(league[0][0]);
+    if (wanted <= 0) return;
+    int64_t added = 0;
+    auto join = [&](int64_t id, int64_t points) {
+        db_->execute("INSERT INTO memberships (league_id, user_id, baseline, joined_at) VALUES "
+                     "($1, $2, $3, $4)",
+                     {V{leagueId}, V{id}, V{points}, V{t}});
+        ++added;
+    };
+    // Members whose league is over come back first, so their number stays near what the
+    // running leagues need.
+    const auto idle = db_->query(
+        "SELECT u.id, u.points, u.league_id FROM users u LEFT JOIN leagues l ON l.id = "
+        "u.league_id WHERE u.computer = 1 AND (u.league_id IS NULL OR l.ends_at <= $1) ORDER BY "
+        "u.id LIMIT $2",
+        {V{t}, V{wanted}});
+    for (const auto& row : idle) {
+        const int64_t id = Database::integer(row[0]);
+        const int64_t old = Database::isNull(row[2]) ? 0 : Database::integer(row[2]);
+        if (old != 0) freezeIfOver(old, t);
+        // Claimed only if nobody (another server) moved it meanwhile.
+        const auto claimed = db_->query("UPDATE users SET league_id = $1 WHERE id = $2 AND "
+                                        "COALESCE(league_id, 0) = $3 RETURNING id",
+                                        {V{leagueId}, V{id}, V{old}});
+        if (!claimed.empty()) join(id, Database::integer(row[1]));
+    }
+    for (int tries = 0; added < wanted && tries < 4 * leagues::PLACES; ++tries) {
+        const std::string name = ComputerPlayers::newName(random_(), [&](const std::string& key) {
+            return !db_->query("SELECT 1 FROM users WHERE name_key = $1", {V{key}}).empty();
+        });
+        const auto made = db_->query(
+            "INSERT INTO users (name, name_key, device_id, allowance, allowance_at, created_at, "
+            "computer, league_id) VALUES ($1, $2, 'computer', 0, $3, $3, 1, $4) ON CONFLICT "
+            "(name_key) DO NOTHING RETURNING id",
+            {V{name}, V{nameKey(name)}, V{t}, V{leagueId}});
+        if (!made.empty()) join(Database::integer(made[0][0]), 0);
+    }
+    db_->execute("UPDATE leagues SET members = members + $1 WHERE id = $2",
+                 {V{added}, V{leagueId}});
+    computersJoined_ = true;
+}
+
+void Services::computersMayHaveJoined() {
+    if (computersJoined_ && settings_.computerPlayers) settings_.computerPlayers->rosterChanged();
+    computersJoined_ = false;
 }
 
 void Services::leagueStats(Message& in, Message& out) {
@@ -492,6 +559,7 @@ void Services::leagueStats(Message& in, Message& out) {
         return needWrite;
     };
     if (answer(false)) answer(true);
+    computersMayHaveJoined();
     if (!known) throw Refused("standings for an unknown user " + name);
 }
 
@@ -538,6 +606,7 @@ void Services::createNewLeague(Message& in, Message& out) {
         }
         joinLeague(id, Database::integer(users[0][1]), level, when);
     });
+    computersMayHaveJoined();
     if (!known) throw Refused("a new league for an unknown user " + name);
     out.writeByte(p::STATUS_SUCCESS);
 }

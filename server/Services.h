@@ -29,6 +29,8 @@ public:
         int64_t maxPointsPerHour = 0;
         // Seconds since the epoch; tests set their own.
         std::function<int64_t()> clock;
+        // Told when a league gains computer members; none when the server has none.
+        class ComputerPlayers* computerPlayers = nullptr;
     };
 
     Services(std::unique_ptr<Database> db, Settings settings, RateLimiter& pointsLimiter);
@@ -61,6 +63,10 @@ private:
     void checkForOwedChips(Message& in, Message& out);
 
     void joinLeague(int64_t userId, int64_t points, int level, int64_t now);
+    // Computer members into the league a person just joined, until it has PLACES - 1.
+    void fillWithComputers(int64_t leagueId, int64_t now);
+    // After a request's transaction: tells the computer players of the members it added.
+    void computersMayHaveJoined();
     void freezeIfOver(int64_t leagueId, int64_t now);
     std::string newToken();
 
@@ -68,6 +74,7 @@ private:
     Settings settings_;
     RateLimiter& pointsLimiter_;
     std::mt19937_64 random_;
+    bool computersJoined_ = false;
 };
 
 } // namespace marrowby

@@ -4,6 +4,7 @@
 #include "foundation/ArgParser.h"
 #include "foundation/ServiceProtocol.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "server/Database.h"
 #include "server/GameServer.h"
 
@@ -46,6 +47,13 @@ Runs until SIGTERM or SIGINT. On start it prints one line with the ports it list
   --deadline-ms N       time a client has to send its whole request (default 5000)
   --points-per-minute N points reports taken per client address per minute (default 120;
                         0 = no limit)
+  --computer-players    fill every league a person joins with computer members, their
+                        names marked (bot), whose hands the server plays with the game's
+                        own opponents; their points grow as a person's would
+  --computer-hand-seconds N
+                        a computer member's hand every N seconds on average (default 40)
+  --assets DIR          where the computer members find the opponents' networks and the
+                        odds tables (default: the assets folder beside this program)
   --help                this text
 )";
 
@@ -70,7 +78,10 @@ int main(int argc, char** argv) {
         .number("--workers", config.workers, 1, 256)
         .number("--max-connections", config.maxConnections, 1, 1000000)
         .number("--deadline-ms", config.requestDeadlineMs, 1, 600000)
-        .number("--points-per-minute", config.pointsReportsPerMinute, 0, 1000000000);
+        .number("--points-per-minute", config.pointsReportsPerMinute, 0, 1000000000)
+        .flag("--computer-players", config.computerPlayers)
+        .number("--computer-hand-seconds", config.computerHandSeconds, 1, 86400)
+        .text("--assets", config.assetsFolder, "a folder");
     const auto out = [](std::string_view s) { std::cout << s << std::flush; };
     const auto err = [](std::string_view s) { std::cerr << s << std::flush; };
     if (const auto stop = parser.read(args, out, err)) return *stop;
@@ -80,6 +91,10 @@ int main(int argc, char** argv) {
         return ArgParser::BAD_ARGUMENTS;
     }
     config.surveysEnabled = !noSurveys;
+    if (config.assetsFolder.empty()) {
+        config.assetsFolder =
+            FolderResources::Locate(LaunchOptions::FromProcess(1, argv), "assets").string();
+    }
     config.daedalusKey = key;
 
     // A server's log is read later, next to other machines' logs: every line carries its time.
