@@ -9,7 +9,8 @@
 namespace marrowby {
 
 std::unique_ptr<GameServer> BuiltInServer::StartIfWanted(Settings& settings,
-                                                         const std::filesystem::path& dataFolder) {
+                                                         const std::filesystem::path& dataFolder,
+                                                         const std::filesystem::path& assets) {
     if (settings.serversNamed) {
         Log::line("BUILT-IN SERVER: NOT STARTED (THE SETTINGS NAME SERVERS)");
         return nullptr;
@@ -23,6 +24,11 @@ std::unique_ptr<GameServer> BuiltInServer::StartIfWanted(Settings& settings,
     config.surveyPagePort = 0;
     config.database = "sqlite:" + (dataFolder / DATABASE_FILE).string();
     config.daedalusKey = settings.daedalusKey;
+    if (settings.builtInLeagueSeconds > 0) config.leagueSeconds = settings.builtInLeagueSeconds;
+    // A league of one person would be empty: computer members fill it and play.
+    config.computerPlayers = settings.builtInComputerPlayers != 0 && !assets.empty();
+    config.assetsFolder = assets.string();
+    config.computerHandSeconds = settings.builtInComputerHandSeconds;
     std::string error;
     std::unique_ptr<GameServer> server = GameServer::start(config, error);
     if (!server) {

@@ -224,7 +224,7 @@ std::unique_ptr<GameServices> GameServices::Assemble(const AppOptions& o,
     const bool ownServerOnly = offscreen && !s->settings_.serversNamed;
     if ((!offscreen || (o.online && ownServerOnly)) && !o.autoplay) {
         s->network_ = std::make_unique<PosixNetwork>();
-        s->server_ = BuiltInServer::StartIfWanted(s->settings_, s->data_);
+        s->server_ = BuiltInServer::StartIfWanted(s->settings_, s->data_, assets);
     }
 
     Engine::Backends& b = s->backends_;

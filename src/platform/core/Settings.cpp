@@ -78,6 +78,11 @@ const std::map<std::string, Setter, std::less<>>& setters() {
         {"bonus.arm", text(&Settings::bonusArmName)},
         {"bonus.first", text(&Settings::bonusFirstRewardName)},
         {"bonus.second", text(&Settings::bonusSecondRewardName)},
+        {"builtin_server.league_seconds",
+         number(&Settings::builtInLeagueSeconds, 0, 10 * 365 * 86400)},
+        {"builtin_server.computer_players", number(&Settings::builtInComputerPlayers, 0, 1)},
+        {"builtin_server.computer_hand_seconds",
+         number(&Settings::builtInComputerHandSeconds, 1, 86400)},
     };
     return table;
 }

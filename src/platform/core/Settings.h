@@ -64,6 +64,14 @@ struct Settings {
     std::string bonusFirstRewardName;
     std::string bonusSecondRewardName;
 
+    // The game's own server, when it runs one: a league's length in seconds, 0 for a week
+    // ("builtin_server.league_seconds"); whether it fills the leagues with computer members
+    // ("builtin_server.computer_players", 1 or 0), and their pace, a hand every so many
+    // seconds ("builtin_server.computer_hand_seconds").
+    int builtInLeagueSeconds = 0;
+    int builtInComputerPlayers = 1;
+    int builtInComputerHandSeconds = 40;
+
     // The built-in values.
     static Settings Defaults();
     // Defaults overridden by the lines of text; source names the text in log lines.
