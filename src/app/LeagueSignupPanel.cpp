@@ -45,6 +45,9 @@ Label* addNameBox(Element* panel) {
     box->addComponent<TextEntryBox>([](TextEntryBox& b) {
         b.isSingleLine = true;
         b.maxLength = MAX_NAME_LENGTH;
+        // Where the panel sits low (the league introduction), the keyboard covers its buttons:
+        // the user pushes it down to reach them.
+        b.hasCollapsableKeyboard = true;
     });
     return label;
 }

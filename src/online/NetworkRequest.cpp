@@ -105,6 +105,7 @@ void NetworkRequest::Start(const std::shared_ptr<Record>& r, MessageCallback mes
     request->postCallback = std::move(postCallback);
     request->errorCallback = std::move(errorCallback);
     request->record = r;
+    request->sentOnFrame_ = engine.frameCount();
 
     Network* network = engine.network();
     const bool started =
@@ -201,6 +202,7 @@ void NetworkRequest::Post0(Record& r, Network& network, const std::stop_token& s
 
 void NetworkRequest::update() {
     if (delivered_ || !record || !record->done.load(std::memory_order_acquire)) return;
+    if (Engine::current().frameCount() == sentOnFrame_) return;
     delivered_ = true;
     // Held here so the record outlives the callbacks even if they destroy this carrier.
     const std::shared_ptr<Record> r = record;

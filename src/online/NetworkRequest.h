@@ -95,6 +95,10 @@ private:
                       PostCallback postCallback, ErrorCallback errorCallback, bool post);
 
     bool delivered_ = false;
+    // The frame the request was sent on. Its answer waits for a later frame even when the
+    // worker is done at once, so what a screen shows between asking and the answer does not
+    // depend on how fast the machine's threads happen to run.
+    int64_t sentOnFrame_ = -1;
 };
 
 } // namespace marrowby

@@ -122,6 +122,15 @@ void TextEntryBox::GainFocus() {
     Log::line("FOCUS GAINED[" + std::to_string(indexNum) + "]");
 }
 
+void TextEntryBox::onDisable() {
+    // Its panel closed or its scene left: the keyboard would otherwise stay up over whatever
+    // comes next (the layer survives scene loads) and take its taps.
+    if (activeBox.get() != this) return;
+    activeBox.reset();
+    if (Iris* d = Iris::singleton.get())
+        if (Element* typing = d->typing.get()) typing->setActive(false);
+}
+
 void TextEntryBox::GainFocusFromClick() {
     GainFocus();
     Cursor::reprocessLastMouseDownPosition = true;

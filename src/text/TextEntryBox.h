@@ -66,6 +66,8 @@ public:
 
 protected:
     void start() override;
+    // The keyboard goes down with the box that has focus.
+    void onDisable() override;
 };
 
 } // namespace marrowby
