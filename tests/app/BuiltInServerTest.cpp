@@ -3,6 +3,7 @@
 #include "app/BuiltInServer.h"
 
 #include "engine/PlayerStats.h"
+#include "online/NetworkRequest.h"
 #include "online/Networking.h"
 #include "platform/headless/Harness.h"
 #include "platform/net/PosixNetwork.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace marrowby {
@@ -52,6 +54,54 @@ TEST(BuiltInServer, AGameWithTheDefaultSettingsReachesItsOwnServer) {
     EXPECT_FALSE(h.logged("ShowMessageWithoutTitle"));
     EXPECT_FALSE(h.logged("SILENT NETWORKING ERROR OCCURRED"));
     EXPECT_FALSE(h.logged("SEND MESSAGE EXCEPTION"));
+}
+
+// The settings shape the built-in server's leagues: their length, and whether computer members
+// (who need the opponents' networks from the assets) fill them.
+TEST(BuiltInServer, TheSettingsSetTheLeaguesLengthAndTheirComputerMembers) {
+    struct Case {
+        const char* settings;
+        bool assets;
+        bool computers;
+        int leagueSeconds;
+    } cases[] = {
+        {"", true, true, 7 * 24 * 3600},
+        {"builtin_server.league_seconds = 300\n", true, true, 300},
+        {"builtin_server.computer_players = 0\n", true, false, 7 * 24 * 3600},
+        {"", false, false, 7 * 24 * 3600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + (c.assets ? "with assets" : "without assets"));
+        PosixNetwork network;
+        std::unique_ptr<GameServer> server;
+        Harness::Options o;
+        o.network = &network;
+        Harness h(o);
+        h.settings() = Settings::Parse(c.settings);
+        server = BuiltInServer::StartIfWanted(h.settings(), h.dataFolder(),
+                                              c.assets ? MARROWBY_ASSETS_DIR : "");
+        ASSERT_NE(server, nullptr);
+        EXPECT_EQ(server->hasComputerPlayers(), c.computers);
+
+        Networking::username = "Newcomer";
+        Networking::CreateUser();
+        ASSERT_TRUE(settle(h, network));
+        Message ask;
+        ask.write2Bytes(Networking::LEAGUE_STATS);
+        ask.writeString(std::string_view("Newcomer"));
+        std::optional<Message> record;
+        NetworkRequest::SendMessage(
+            [&](Message& answer) {
+                if (answer.readByte() == Networking::SUCCESS) record = Message(answer.readBytes());
+            },
+            nullptr, ask, Networking::MARROWBY_POKER_VORN_PORT);
+        ASSERT_TRUE(settle(h, network));
+        ASSERT_TRUE(record);
+        record->readString();
+        EXPECT_EQ(record->read4Bytes(), c.leagueSeconds);
+        record->read4Bytes();
+        EXPECT_EQ(record->read4Bytes(), c.computers ? 23 : 0) << "members beside the user";
+    }
 }
 
 TEST(BuiltInServer, SettingsThatNameServersStartNone) {
