@@ -3,6 +3,7 @@
 // replies that are wrong in every way a server can get them wrong, a scene left mid-request,
 // the engine ending mid-request, and the HTTP POST.
 #include "online/NetworkRequest.h"
+#include "foundation/Util.h"
 #include "online/NetworkTools.h"
 #include "online/support/OnlineFixture.h"
 #include "platform/core/Element.h"
@@ -250,6 +251,24 @@ TEST(NetworkRequest, WithoutANetworkTheRequestFailsOnTheNextFrame) {
     EXPECT_EQ(out.errors, 1);
     EXPECT_TRUE(h.logged("SEND MESSAGE EXCEPTION: no network on this platform"));
     EXPECT_TRUE(h.logged("CONNECTION FAILED"));
+}
+
+// A tap's request whose outcome is ready at once (no network here; a fast server the same) is
+// still delivered on a later frame than the tap's: what the screen shows in between does not
+// depend on how the threads happen to run.
+TEST(NetworkRequest, AnOutcomeReadyAtOnceWaitsForTheFrameAfterTheOneThatAsked) {
+    Harness h;
+    Outcome out;
+    Element* button = Element::create("button");
+    button->setSizeDelta({200, 80});
+    Util::AddEventTriggerListener(button, PointerEventKind::Click, [&] {
+        NetworkRequest::SendMessage(out.onResult(), out.onError(), opcodeMessage(1, "x"), 20005);
+    });
+    ASSERT_TRUE(h.tap(*button));
+    EXPECT_TRUE(h.logged("SEND MESSAGE EXCEPTION: no network on this platform"));
+    EXPECT_FALSE(out.over()) << "delivered in the frame of the tap";
+    h.runFrames(1);
+    EXPECT_EQ(out.errors, 1);
 }
 
 TEST(NetworkRequest, ARequestWithoutErrorCallbackJustEnds) {

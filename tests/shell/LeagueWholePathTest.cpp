@@ -15,7 +15,7 @@
 #include "table/GameComponent.h"
 #include "table/HeroBot.h"
 #include "table/TableVisit.h"
-#include "text/Keyboard.h"
+#include "ui/Iris.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +102,9 @@ TEST(LeagueWholePath, SignUpPlayRankEndAndThePrizeIsPaidOnce) {
     ASSERT_TRUE(s.settle());
     const std::string name = s.h->prefs().GetString(PlayerStats::USERNAME);
     ASSERT_GE(name.size(), 3u);
+    // The keyboard went down with the introduction: it must not lie over the table later.
+    ASSERT_NE(Iris::singleton.get(), nullptr);
+    EXPECT_FALSE(Iris::singleton->typing->activeSelf());
 
     // Signed up, the screen asks for the standings: the league is full of computer members.
     ASSERT_TRUE(s.pump([&] {

@@ -165,3 +165,40 @@ TEST(PromptText, APromptOpenedOverAPromptStillGivesTheKeyboardBackToThePagesBox)
     EXPECT_EQ(g.focused(), sceneBox) << "not the hidden field of the first prompt";
     EXPECT_EQ(g.caret().lastCharIndex, 3);
 }
+
+// The keyboard's layer outlives scenes: a box that goes away with the keyboard (its panel
+// hidden, its scene left) takes the keyboard down, or it would stay over what comes next and
+// take its taps. Another box going away leaves the keyboard to the one that has it.
+TEST(PromptText, TheKeyboardGoesDownWithTheBoxThatHasIt) {
+    Game g(nullptr);
+    auto makeBox = [](const char* name) {
+        Element* e = Element::create(name);
+        e->addComponent<Label>();
+        return e->addComponent<TextEntryBox>();
+    };
+    TextEntryBox* kept = makeBox("Kept");
+    TextEntryBox* other = makeBox("Other");
+    Element* typing = g.dialog().typing.get();
+    ASSERT_NE(typing, nullptr);
+
+    kept->GainFocus();
+    g.h.runFrames(1);
+    ASSERT_TRUE(typing->activeSelf());
+    other->element()->setActive(false);
+    g.h.runFrames(1);
+    EXPECT_TRUE(typing->activeSelf()) << "a box without the keyboard went away";
+
+    kept->element()->setActive(false);
+    g.h.runFrames(1);
+    EXPECT_FALSE(typing->activeSelf());
+    EXPECT_EQ(TextEntryBox::activeBox.get(), nullptr);
+
+    // The same when the box goes with its element.
+    other->element()->setActive(true);
+    other->GainFocus();
+    g.h.runFrames(1);
+    ASSERT_TRUE(typing->activeSelf());
+    other->element()->destroy();
+    g.h.runFrames(1);
+    EXPECT_FALSE(typing->activeSelf());
+}
