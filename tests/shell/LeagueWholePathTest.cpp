@@ -156,6 +156,7 @@ TEST(LeagueWholePath, SignUpPlayRankEndAndThePrizeIsPaidOnce) {
     SceneStack::PushScene("Rankings");
     s.h->runFrames(2);
     ASSERT_TRUE(s.settle());
+    s.h->runFrames(2); // the answer is read on the frame after its delivery
     LeagueRanking* r = LeagueRanking::singleton.get();
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(text(r->heroPoints), std::to_string(won) + " points");
