@@ -19,12 +19,14 @@ namespace {
 
 using V = Database::Value;
 
+// Short first names: with the mark and a number they still fit the league bar's rival label
+// on one line (14 characters while numbers stay below 100).
 constexpr std::array<std::string_view, 48> FIRST_NAMES = {
-    "Ada",   "Basil",  "Clara",  "Dmitri", "Edith", "Felix", "Greta",  "Hugo",   "Ines",  "Jasper",
-    "Kira",  "Lionel", "Mabel",  "Nico",   "Olive", "Pavel", "Quinn",  "Rosa",   "Silas", "Tilda",
-    "Ulric", "Vera",   "Wendel", "Xenia",  "Yusuf", "Zelda", "Arlo",   "Bianca", "Cyril", "Dora",
-    "Emil",  "Flora",  "Gideon", "Hazel",  "Ivo",   "Juno",  "Kasper", "Lena",   "Milo",  "Nora",
-    "Otto",  "Petra",  "Rufus",  "Sonja",  "Theo",  "Una",   "Viggo",  "Wanda",
+    "Ada",   "Basil", "Clara", "Dima",  "Edith", "Felix", "Greta", "Hugo", "Ines",  "Jonas",
+    "Kira",  "Leon",  "Mabel", "Nico",  "Olive", "Pavel", "Quinn", "Rosa", "Silas", "Tilda",
+    "Ulric", "Vera",  "Wanda", "Xenia", "Yusuf", "Zelda", "Arlo",  "Bea",  "Cyril", "Dora",
+    "Emil",  "Flora", "Gus",   "Hazel", "Ivo",   "Juno",  "Karl",  "Lena", "Milo",  "Nora",
+    "Otto",  "Petra", "Rufus", "Sonja", "Theo",  "Una",   "Viggo", "Wren",
 };
 
 // The blinds of the game's five tables; a member plays at the one its league's level points to,

@@ -222,7 +222,7 @@ TEST(ComputerPlayers, NamesCarryTheMarkAndStayFree) {
     for (int i = 0; i < 100; ++i) {
         const std::string name = ComputerPlayers::newName(static_cast<uint64_t>(i % 3), isTaken);
         EXPECT_TRUE(ComputerPlayers::isComputerName(name)) << name;
-        EXPECT_LE(name.size(), 32u);
+        EXPECT_LE(name.size(), 14u) << "one line in the league bar";
         std::string key = name;
         for (char& c : key)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
