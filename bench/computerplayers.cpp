@@ -1,8 +1,9 @@
 // The server's cost of keeping its computer members playing: one tick (a second of its clock)
 // with N members in running leagues, each playing a hand every 40 seconds on average, their
 // points stored in the tick's one transaction. The leagues are made as people would make them
-// (one person joins, 23 members fill the league), on SQLite in a temporary folder. Reports the
-// time per tick and the hands each tick played.
+// (the argument is the number of people: the first of each league brings 23 members, the
+// second fills its last place), on SQLite in a temporary folder. Reports the time per tick,
+// the members and the hands each tick played (at most 16: past 640 members they fall behind).
 #include "server/ComputerPlayers.h"
 #include "foundation/Message.h"
 #include "foundation/ServiceProtocol.h"
@@ -80,7 +81,7 @@ void BM_ComputerPlayersTick(benchmark::State& state) {
     }
     fs::remove_all(dir);
 }
-BENCHMARK(BM_ComputerPlayersTick)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputerPlayersTick)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
