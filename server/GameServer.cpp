@@ -157,7 +157,12 @@ public:
                 std::unique_lock lock(tickerLock_);
                 while (!tickerWake_.wait_for(lock, period, [this] { return stopping_; })) {
                     lock.unlock();
-                    computers_->tick();
+                    try {
+                        computers_->tick();
+                    } catch (const std::exception& e) {
+                        // The people's leagues go on without them rather than the server stopping.
+                        Log::line(std::string("COMPUTER PLAYERS: TICK FAILED: ") + e.what());
+                    }
                     lock.lock();
                 }
             });
