@@ -76,8 +76,7 @@ std::string ComputerPlayers::newName(uint64_t draw,
                                      const std::function<bool(const std::string&)>& taken) {
     const std::string first(FIRST_NAMES[draw % FIRST_NAMES.size()]);
     for (int n = 1;; ++n) {
-        const std::string name =
-            first + (n == 1 ? "" : " " + std::to_string(n)) + std::string(NAME_MARK);
+        std::string name = first + (n == 1 ? "" : " " + std::to_string(n)) + std::string(NAME_MARK);
         if (!taken(lowerAscii(name))) return name;
     }
 }
