@@ -144,6 +144,14 @@ TEST(LeagueWholePath, SignUpPlayRankEndAndThePrizeIsPaidOnce) {
     }
     ASSERT_NE(bot, nullptr);
     EXPECT_GT(bot->turnsPlayed(), 0) << "the hands were played through the table's controls";
+    // The user stops playing; a hand already under way (an all-in, say) plays out first, so
+    // the points read below are the last ones (a slow machine may have let a hand more in).
+    bot->setEnabled(false);
+    for (int i = 0; i < 900; ++i) {
+        p.advanceMs(1000 / 60);
+        s.h->runFrames(1);
+    }
+    ASSERT_TRUE(s.settle());
     const int won = PlayerStats::UserPoints();
     ASSERT_GT(won, 0) << "the user won no hand at the table";
     EXPECT_LT(Bankroll::ReturnBankroll(), bankrollBefore) << "the buy-in went to the table";
