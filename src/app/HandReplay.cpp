@@ -91,7 +91,7 @@ void HandReplay::build() {
     std::string opening = "Blinds " + std::to_string(hand_.smallBlind) + "/" +
                           std::to_string(hand_.bigBlind) + ", the button on " +
                           (hand_.dealer == 0 ? "you" : seatName(hand_.dealer));
-    push(std::move(opening), hand_.dealer);
+    push(std::move(opening));
 
     for (const HandAction& a : hand_.actions) {
         if (!validSeat(a.seat)) continue;

@@ -29,8 +29,8 @@ constexpr Color GOLD{1.0f, 0.84f, 0.35f};
 constexpr Color DIM{1, 1, 1, 0.8f};
 // Tables listed one to a line; a session at more shows the rest as a count.
 constexpr int TABLE_LINES = 3;
-constexpr Vec2 FIGURES{0, 268}, FIGURES_SIZE{600, 172};
-constexpr Vec2 LIST{0, -150}, LIST_SIZE{600, 620};
+constexpr Vec2 FIGURES{0, 280}, FIGURES_SIZE{600, 172};
+constexpr Vec2 LIST{0, -145}, LIST_SIZE{600, 650};
 
 Label* line(Element* parent, const std::string& name, std::string_view text, float y,
             float fontSize, Color color = Color::white()) {

@@ -15,7 +15,6 @@ namespace marrowby {
 
 namespace {
 
-constexpr Color PANEL{0.05f, 0.16f, 0.11f, 0.97f};
 constexpr Color GOLD{1.0f, 0.84f, 0.35f};
 constexpr Color DIM{1, 1, 1, 0.75f};
 constexpr Color WON{0.55f, 0.95f, 0.55f};
@@ -27,29 +26,32 @@ constexpr float FOLDED_ALPHA = 0.4f;
 // Places on the panel (reference units from its centre): the hero at the bottom, the opponents
 // from the lower left round the top to the lower right, as at the table.
 constexpr std::array<Vec2, ReplayStep::SEATS> SEAT_PLACES{{
-    {0, -190},
-    {-195, -40},
-    {-195, 170},
-    {0, 262},
-    {195, 170},
-    {195, -40},
+    {0, -235},
+    {-180, -95},
+    {-180, 165},
+    {0, 258},
+    {180, 165},
+    {180, -95},
 }};
 // Each seat's chips in front of it, between the seat and the board.
 constexpr std::array<Vec2, ReplayStep::SEATS> BET_PLACES{{
-    {0, -102},
-    {-128, -8},
-    {-128, 132},
-    {0, 168},
-    {128, 132},
-    {128, -8},
+    {0, -140},
+    {-125, -20},
+    {-105, 95},
+    {0, 170},
+    {105, 95},
+    {125, -20},
 }};
-constexpr Vec2 SEAT_SIZE{150, 100};
+// The panel is the game's table picture: the caption in the room above it, the controls in
+// the room below.
+constexpr Vec2 PANEL_PLACE{0, -60}, PANEL_SIZE{620, 840};
+constexpr Vec2 SEAT_SIZE{130, 100};
 constexpr Vec2 SEAT_CARD{38, 53};
 constexpr Vec2 BOARD_CARD{48, 67};
-constexpr float BOARD_Y = 60, BOARD_PITCH = 55;
-constexpr Vec2 POT_PLACE{0, -32};
+constexpr float BOARD_Y = 40, BOARD_PITCH = 55;
+constexpr Vec2 POT_PLACE{0, -45};
 constexpr float CHIP = 26;
-constexpr float BUTTONS_Y = -365;
+constexpr float BUTTONS_Y = -382;
 
 Label* text(Element* parent, const std::string& name, Vec2 at, Vec2 size, float fontSize,
             Color color = Color::white(), HAlign align = HAlign::Center) {
@@ -84,7 +86,7 @@ void setText(const Ref<Label>& label, const std::string& s) {
 }
 
 Element* button(Element* parent, const char* name, float x) {
-    Element* b = AddPicture(parent, name, "dialog_button", {x, BUTTONS_Y}, {180, 72});
+    Element* b = AddPicture(parent, name, "dialog_button", {x, BUTTONS_Y}, {170, 62});
     AddCentredLabel(AddFill(b, "Label"), name, 26);
     return b;
 }
@@ -103,13 +105,11 @@ ReplayTable* ReplayTable::Build(Element* body) {
     // Dims the list behind and takes the taps meant for it.
     Element* cover = AddPlaced(root, "Backdrop", {0, 0}, {2000, 2000});
     cover->addComponent<Image>([](Image& i) { i.color = {0, 0, 0, 0.6f}; });
-    Element* panel = AddPlaced(root, "ReplayPanel", {0, -55}, {620, 830});
-    panel->addComponent<Image>([](Image& i) { i.color = PANEL; });
+    Element* panel = AddPicture(root, "ReplayPanel", "table", PANEL_PLACE, PANEL_SIZE);
 
     auto* r = root->addComponent<ReplayTable>();
-    r->caption = text(panel, "Caption", {0, 372}, {590, 56}, 23, GOLD);
-    r->counter = text(panel, "Counter", {0, 336}, {300, 26}, 17, DIM);
-    picture(panel, "Table", "table", {0, 40}, {560, 560});
+    r->caption = text(panel, "Caption", {0, 390}, {600, 44}, 22, GOLD);
+    r->counter = text(panel, "Counter", {0, 318}, {300, 24}, 16, DIM);
 
     for (int i = 0; i < 5; ++i)
         r->board[static_cast<size_t>(i)] =
@@ -136,9 +136,9 @@ ReplayTable* ReplayTable::Build(Element* body) {
         seat.bet =
             chips(panel, "Bet " + std::to_string(s), BET_PLACES[s], seat.betChip, seat.betText);
         // The button stands just outside the seat, on the board's side.
-        const float dx = at.x < 0 ? 92.0f : at.x > 0 ? -92.0f : 92.0f;
+        const float dx = at.x > 0 ? -82.0f : 82.0f;
         seat.dealer = picture(panel, "Dealer " + std::to_string(s), "dealer_button",
-                              at + Vec2{dx, at.x == 0 ? 20.0f : 42.0f}, {30, 30})
+                              at + Vec2{dx, at.x == 0 ? 20.0f : 42.0f}, {28, 28})
                           ->element();
     }
 

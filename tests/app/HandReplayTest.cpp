@@ -4,6 +4,9 @@
 #include "app/HandReplay.h"
 
 #include "HistoryFixtures.h"
+#include "engine/HandRunner.h"
+#include "history/HandRecorder.h"
+#include "platform/core/Statics.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +123,48 @@ TEST(HandReplay, ARecordThatDoesNotAddUpReplaysWithoutHarm) {
     EXPECT_EQ(last.pot, 0);
     EXPECT_EQ(last.stacks[0], 0) << "no share, no chips";
     for (const ReplayStep& s : replay.steps()) EXPECT_LE(s.boardCards, 2);
+}
+
+// Hands the rules played and recorded, on short uneven stacks so that all-ins and side pots
+// come often: every step keeps every chip on the table, and the last leaves each seat with the
+// stack the rules left it, the pot empty and the whole board dealt.
+TEST(HandReplay, HandsTheRulesPlayedEndWithTheStacksTheyLeft) {
+    Statics::resetAll();
+    std::vector<HandRecord> records;
+    HandRecorder recorder([&](HandRecord&& h) { records.push_back(std::move(h)); },
+                          [] { return int64_t{0}; });
+    RandomTable players(20);
+    HandRunnerConfig config;
+    config.seed = 20;
+    config.minStackUnits = 8;
+    config.maxStackUnits = 120;
+    config.recordMessages = false;
+    config.observer = &recorder;
+    HandRunner runner(config, players.seats());
+    for (int i = 0; i < 300; ++i) runner.playHand();
+    ASSERT_GT(records.size(), 250u);
+
+    int sidePots = 0;
+    for (const HandRecord& h : records) {
+        SCOPED_TRACE("hand at " + std::to_string(&h - records.data()));
+        const HandReplay replay(h);
+        int chips = 0;
+        for (const HandSeat& s : h.seats) chips += s.stack;
+        for (const ReplayStep& step : replay.steps()) {
+            int onTable = step.pot;
+            for (size_t i = 0; i < 6; ++i) onTable += step.stacks[i] + step.bets[i];
+            ASSERT_EQ(onTable, chips) << step.caption;
+        }
+        const ReplayStep& last = replay.step(replay.size() - 1);
+        EXPECT_EQ(last.pot, 0);
+        EXPECT_EQ(last.boardCards, static_cast<int>(h.board.size()));
+        for (const HandSeat& s : h.seats)
+            EXPECT_EQ(last.stacks[static_cast<size_t>(s.seat)], s.finalStack) << s.seat;
+        int contested = 0;
+        for (size_t p = 0; p < h.pots.size(); ++p) contested += h.pots[p].returned ? 0 : 1;
+        if (contested > 1) ++sidePots;
+    }
+    EXPECT_GT(sidePots, 10) << "the run should have covered side pots";
 }
 
 } // namespace
