@@ -43,7 +43,7 @@ void bonusButton(Element* e, Bonus* bonus, const std::string& name) {
 }
 
 Element* card(Element* page, const char* picture, float x) {
-    return AddPicture(page, picture, picture, {x, -410}, {90, 126});
+    return AddPicture(page, picture, picture, {x, -360}, {90, 126});
 }
 
 void ShowRules() {
@@ -53,12 +53,12 @@ void ShowRules() {
 
 void BuildMenuScene() {
     Element* body = BuildPage("Menu");
-    AddPageButton(body, "Options", 250, SceneSwitcher::OpenOptions);
-    AddPageButton(body, "Cashier", 140, SceneSwitcher::OpenCashier);
-    AddPageButton(body, "Rankings", 30, SceneSwitcher::OpenRankings);
-    AddPageButton(body, "Online Profile", -80, SceneSwitcher::OpenOnlineProfile);
-    AddPageButton(body, RULES_TITLE, -190, ShowRules);
-    AddPageButton(body, "History", -300, [] { SceneStack::PushScene(HISTORY_SCENE); });
+    AddPageButton(body, "Options", 275, SceneSwitcher::OpenOptions);
+    AddPageButton(body, "Cashier", 170, SceneSwitcher::OpenCashier);
+    AddPageButton(body, "Rankings", 65, SceneSwitcher::OpenRankings);
+    AddPageButton(body, "Online Profile", -40, SceneSwitcher::OpenOnlineProfile);
+    AddPageButton(body, "History", -145, [] { SceneStack::PushScene(HISTORY_SCENE); });
+    AddPageButton(body, RULES_TITLE, -250, ShowRules);
 
     const Settings& settings = Engine::current().settings();
     auto* bonus = body->root()->addComponent<Bonus>();

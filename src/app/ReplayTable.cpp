@@ -27,28 +27,29 @@ constexpr float FOLDED_ALPHA = 0.4f;
 // from the lower left round the top to the lower right, as at the table.
 constexpr std::array<Vec2, ReplayStep::SEATS> SEAT_PLACES{{
     {0, -235},
-    {-180, -95},
-    {-180, 165},
+    {-180, -100},
+    {-180, 175},
     {0, 258},
-    {180, 165},
-    {180, -95},
+    {180, 175},
+    {180, -100},
 }};
 // Each seat's chips in front of it, between the seat and the board.
 constexpr std::array<Vec2, ReplayStep::SEATS> BET_PLACES{{
     {0, -140},
-    {-125, -20},
-    {-105, 95},
+    {-125, -16},
+    {-105, 85},
     {0, 170},
-    {105, 95},
-    {125, -20},
+    {105, 85},
+    {125, -16},
 }};
 // The panel is the game's table picture: the caption in the room above it, the controls in
 // the room below.
 constexpr Vec2 PANEL_PLACE{0, -60}, PANEL_SIZE{620, 840};
-constexpr Vec2 SEAT_SIZE{130, 100};
-constexpr Vec2 SEAT_CARD{38, 53};
+// Each seat: its name, its two cards, its stack, and the hand it shows at the showdown.
+constexpr Vec2 SEAT_SIZE{130, 130};
+constexpr Vec2 SEAT_CARD{34, 48};
 constexpr Vec2 BOARD_CARD{48, 67};
-constexpr float BOARD_Y = 40, BOARD_PITCH = 55;
+constexpr float BOARD_Y = 30, BOARD_PITCH = 55;
 constexpr Vec2 POT_PLACE{0, -45};
 constexpr float CHIP = 26;
 constexpr float BUTTONS_Y = -382;
@@ -108,8 +109,8 @@ ReplayTable* ReplayTable::Build(Element* body) {
     Element* panel = AddPicture(root, "ReplayPanel", "table", PANEL_PLACE, PANEL_SIZE);
 
     auto* r = root->addComponent<ReplayTable>();
-    r->caption = text(panel, "Caption", {0, 390}, {600, 44}, 22, GOLD);
-    r->counter = text(panel, "Counter", {0, 318}, {300, 24}, 16, DIM);
+    r->caption = text(panel, "Caption", {0, 398}, {600, 40}, 21, GOLD);
+    r->counter = text(panel, "Counter", {0, 367}, {300, 20}, 15, DIM);
 
     for (int i = 0; i < 5; ++i)
         r->board[static_cast<size_t>(i)] =
@@ -127,12 +128,13 @@ ReplayTable* ReplayTable::Build(Element* body) {
             i.color = PLATE;
             i.raycastTarget = false;
         });
-        seat.name = text(e, "Name", {0, 34}, {SEAT_SIZE.x - 8, 26}, 17);
+        seat.name = text(e, "Name", {0, 50}, {SEAT_SIZE.x - 8, 24}, 17);
         for (size_t c = 0; c < 2; ++c)
             seat.cards[c] = picture(e, "Card " + std::to_string(c), "back_small",
-                                    {c == 0 ? -21.0f : 21.0f, 0}, SEAT_CARD);
-        seat.stack = text(e, "Stack", {0, -36}, {SEAT_SIZE.x - 8, 26}, 19, GOLD);
-        seat.handName = text(e, "HandName", {0, -64}, {200, 24}, 15, WON);
+                                    {c == 0 ? -19.0f : 19.0f, 14}, SEAT_CARD);
+        seat.stack = text(e, "Stack", {0, -24}, {SEAT_SIZE.x - 8, 24}, 19, GOLD);
+        // Two short lines hold the longest names ("Full House, Kings full of Nines").
+        seat.handName = text(e, "HandName", {0, -50}, {SEAT_SIZE.x - 6, 30}, 12, WON);
         seat.bet =
             chips(panel, "Bet " + std::to_string(s), BET_PLACES[s], seat.betChip, seat.betText);
         // The button stands just outside the seat, on the board's side.
