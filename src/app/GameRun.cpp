@@ -88,7 +88,7 @@ int RunGame(const AppOptions& o, const LaunchOptions& launch, std::string_view b
         history && offscreen && o.scene == HISTORY_SCENE) {
         constexpr int SAMPLE_HANDS = 24;
         HistorySample::Fill(*history, SAMPLE_HANDS, plan.seed,
-                            services->clockBase() - SAMPLE_HANDS * 90'000LL, services->clockBase());
+                            services->clockBase() - SAMPLE_HANDS * 90'000LL, history->session());
     }
     // The lobby is the bottom of the history, also under a screenshot of another page.
     StartGame();
