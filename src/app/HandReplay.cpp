@@ -99,29 +99,38 @@ void HandReplay::build() {
         const auto i = static_cast<size_t>(a.seat);
         now_.stacks[i] -= a.amount;
         now_.bets[i] += a.amount;
-        const std::string who = actor(a.seat);
         const bool you = a.seat == 0;
-        const std::string amount = std::to_string(a.amount);
-        std::string caption;
+        std::string caption = actor(a.seat);
+        // The hero's verbs are the player's own: "You raise", "Anna raises".
+        auto says = [&](const char* mine, const char* theirs) { caption += you ? mine : theirs; };
         switch (a.kind) {
         case HandActionKind::SmallBlind:
-            caption = who + (you ? " post" : " posts") + " the small blind of " + amount;
+            says(" post", " posts");
+            caption += " the small blind of " + std::to_string(a.amount);
             break;
         case HandActionKind::BigBlind:
-            caption = who + (you ? " post" : " posts") + " the big blind of " + amount;
+            says(" post", " posts");
+            caption += " the big blind of " + std::to_string(a.amount);
             break;
         case HandActionKind::Fold:
             now_.folded[i] = true;
-            caption = who + (you ? " fold" : " folds");
+            says(" fold", " folds");
             break;
-        case HandActionKind::Check: caption = who + (you ? " check" : " checks"); break;
-        case HandActionKind::Call: caption = who + (you ? " call " : " calls ") + amount; break;
-        case HandActionKind::Bet: caption = who + (you ? " bet " : " bets ") + amount; break;
+        case HandActionKind::Check: says(" check", " checks"); break;
+        case HandActionKind::Call:
+            says(" call ", " calls ");
+            caption += std::to_string(a.amount);
+            break;
+        case HandActionKind::Bet:
+            says(" bet ", " bets ");
+            caption += std::to_string(a.amount);
+            break;
         case HandActionKind::Raise:
-            caption = who + (you ? " raise to " : " raises to ") + std::to_string(a.toAmount);
+            says(" raise to ", " raises to ");
+            caption += std::to_string(a.toAmount);
             break;
         }
-        if (a.allIn) caption += you ? " and are all-in" : " and is all-in";
+        if (a.allIn) says(" and are all-in", " and is all-in");
         push(std::move(caption), a.seat);
     }
 
@@ -153,17 +162,16 @@ void HandReplay::build() {
             if (!names.empty()) names += w + 1 == pot.winners.size() ? " and " : ", ";
             names += names.empty() || seat != 0 ? actor(seat) : std::string("you");
         }
-        const std::string amount = std::to_string(pot.amount);
         std::string caption;
         if (pot.returned) {
-            caption = amount + " returned to " + names;
+            caption = std::to_string(pot.amount);
+            caption += " returned to ";
+            caption += names;
         } else {
-            const bool several = pot.winners.size() > 1;
-            caption = names +
-                      (several      ? " split "
-                       : first == 0 ? " win "
-                                    : " wins ") +
-                      PotName(hand_, p) + " of " + amount;
+            caption = names;
+            caption += pot.winners.size() > 1 ? " split " : first == 0 ? " win " : " wins ";
+            caption += PotName(hand_, p);
+            caption += " of " + std::to_string(pot.amount);
             if (!pot.handName.empty()) caption += " with " + pot.handName;
         }
         push(std::move(caption), first);

@@ -47,7 +47,7 @@ std::string SessionFigures::Result(int64_t chips) {
     // Beyond what a label can show anyway; the abbreviation takes an int.
     constexpr int64_t TOP = std::numeric_limits<int>::max();
     const int magnitude = static_cast<int>(std::min(TOP, chips < 0 ? -chips : chips));
-    const std::string amount = "$" + StringUtils::NumericAbbreviation(magnitude);
+    std::string amount = "$" + StringUtils::NumericAbbreviation(magnitude);
     if (chips > 0) return "+" + amount;
     if (chips < 0) return "-" + amount;
     return amount;
