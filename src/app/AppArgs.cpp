@@ -54,7 +54,8 @@ constexpr const char* SCENES[] = {LOBBY_SCENE,
                                   SceneSwitcher::ONLINE_PROFILE,
                                   SceneSwitcher::GAME_BOARD,
                                   KEYBOARD_SCENE,
-                                  LEAGUE_SIGNUP_SCENE};
+                                  LEAGUE_SIGNUP_SCENE,
+                                  HISTORY_SCENE};
 
 std::string sceneList() {
     std::string s;

@@ -39,7 +39,7 @@ bool DesktopRewardedVideo::initialize(std::string_view appId, std::string& error
 
 void DesktopRewardedVideo::load(std::string_view) {
     if (loaded_ || loading_ || showing_) return;
-    if (!view_.get()) {
+    if (!view_) {
         Element* root = Element::create("House video");
         root->surviveSceneLoads();
         root->addComponent<HouseVideoView>()->service = this;

@@ -5,10 +5,12 @@
 #include "app/DesktopRewardedVideo.h"
 #include "app/DesktopStore.h"
 #include "app/GameServices.h"
+#include "app/HistorySample.h"
 #include "app/LayerHooks.h"
 #include "app/RunReport.h"
 #include "app/Scenes.h"
 #include "app/ScreenshotLoop.h"
+#include "history/HandHistoryWriter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/core/RewardedVideo.h"
@@ -79,6 +81,14 @@ int RunGame(const AppOptions& o, const LaunchOptions& launch, std::string_view b
     if (!engine.scenes().has(o.scene)) {
         io.err("marrowby: no scene named '" + o.scene + "' (try --help)\n");
         return App::BAD_ARGUMENTS;
+    }
+    // The History page's screenshot shows hands played by the rules, the same on every run,
+    // kept in the screenshot's own store.
+    if (HandHistoryWriter* history = HandHistoryWriter::current();
+        history && offscreen && o.scene == HISTORY_SCENE) {
+        constexpr int SAMPLE_HANDS = 24;
+        HistorySample::Fill(*history, SAMPLE_HANDS, plan.seed,
+                            services->clockBase() - SAMPLE_HANDS * 90'000LL, history->session());
     }
     // The lobby is the bottom of the history, also under a screenshot of another page.
     StartGame();

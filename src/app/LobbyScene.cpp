@@ -1,7 +1,7 @@
 // The lobby: the scene the app starts in, at the bottom of the history (the back key quits
 // here). The bankroll along the top, the five tables with their stakes, the way to the menu,
-// the options, the cashier and the rankings, and the sibling app's banner with its close box.
-// Everything sits in the page's 640 × 960 body, below the title.
+// the options, the cashier, the rankings and the hand history, and the sibling app's banner with
+// its close box. Everything sits in the page's 640 × 960 body, below the title.
 #include "app/Scenes.h"
 
 #include "components/BackgroundIdler.h"
@@ -15,6 +15,7 @@
 #include "shell/AdmobManager.h"
 #include "shell/Bankroll.h"
 #include "shell/CashierStore.h"
+#include "shell/SceneStack.h"
 #include "shell/SceneSwitcher.h"
 #include "shell/Tables.h"
 #include "table/TableVisit.h"
@@ -29,7 +30,7 @@ namespace marrowby {
 namespace {
 // The table buttons' pictures carry their stakes and buy-in, 560 × 160 at twice the density.
 constexpr float TABLE_W = 350, TABLE_H = 100, TABLE_TOP = 240, TABLE_PITCH = 110;
-constexpr float NAV_Y = -300, NAV_W = 110, NAV_H = 90, NAV_PITCH = 130;
+constexpr float NAV_Y = -300, NAV_W = 110, NAV_H = 90, NAV_PITCH = 120;
 constexpr float BANNER_Y = -405, BANNER_W = 400, BANNER_H = 100, BANNER_X = -30;
 constexpr float BANNER_CLOSE = 50;
 
@@ -70,10 +71,12 @@ void BuildLobbyScene() {
             b, PointerEventKind::Click, [](int n) { TableVisit::OpenTable(n); }, t);
     }
 
-    navButton(body, "Menu", "icon_menu", -1.5f * NAV_PITCH, SceneSwitcher::OpenMenu);
-    navButton(body, "Options", "icon_options", -0.5f * NAV_PITCH, SceneSwitcher::OpenOptions);
-    navButton(body, "Cashier", "icon_cashier", 0.5f * NAV_PITCH, SceneSwitcher::OpenCashier);
-    navButton(body, "Rankings", "icon_rankings", 1.5f * NAV_PITCH, SceneSwitcher::OpenRankings);
+    navButton(body, "Menu", "icon_menu", -2 * NAV_PITCH, SceneSwitcher::OpenMenu);
+    navButton(body, "Options", "icon_options", -1 * NAV_PITCH, SceneSwitcher::OpenOptions);
+    navButton(body, "Cashier", "icon_cashier", 0, SceneSwitcher::OpenCashier);
+    navButton(body, "Rankings", "icon_rankings", 1 * NAV_PITCH, SceneSwitcher::OpenRankings);
+    navButton(body, "History", "icon_history", 2 * NAV_PITCH,
+              [] { SceneStack::PushScene(HISTORY_SCENE); });
 
     // The sibling app's banner, with its own close box beside it (not over it, so a tap on
     // either never lands on the other). Without a store identifier there is nothing to show.

@@ -1,7 +1,7 @@
-// The menu: the way to every page — options, cashier, rankings, the online profile — and the
-// rules of the game in a dialog; each page closes back here with its close box or the back
-// key. The bonus screen's three hidden buttons live here too (the title is the arming one,
-// the two cards pay), named by the build's settings.
+// The menu: the way to every page — options, cashier, rankings, the online profile, the hand
+// history — and the rules of the game in a dialog; each page closes back here with its close
+// box or the back key. The bonus screen's three hidden buttons live here too (the title is the
+// arming one, the two cards pay), named by the build's settings.
 #include "app/Scenes.h"
 
 #include "foundation/Util.h"
@@ -10,6 +10,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Visuals.h"
 #include "shell/Bonus.h"
+#include "shell/SceneStack.h"
 #include "shell/SceneSwitcher.h"
 #include "ui/Iris.h"
 #include "ui/Pictures.h"
@@ -42,7 +43,7 @@ void bonusButton(Element* e, Bonus* bonus, const std::string& name) {
 }
 
 Element* card(Element* page, const char* picture, float x) {
-    return AddPicture(page, picture, picture, {x, -340}, {90, 126});
+    return AddPicture(page, picture, picture, {x, -360}, {90, 126});
 }
 
 void ShowRules() {
@@ -52,11 +53,12 @@ void ShowRules() {
 
 void BuildMenuScene() {
     Element* body = BuildPage("Menu");
-    AddPageButton(body, "Options", 250, SceneSwitcher::OpenOptions);
-    AddPageButton(body, "Cashier", 140, SceneSwitcher::OpenCashier);
-    AddPageButton(body, "Rankings", 30, SceneSwitcher::OpenRankings);
-    AddPageButton(body, "Online Profile", -80, SceneSwitcher::OpenOnlineProfile);
-    AddPageButton(body, RULES_TITLE, -190, ShowRules);
+    AddPageButton(body, "Options", 275, SceneSwitcher::OpenOptions);
+    AddPageButton(body, "Cashier", 170, SceneSwitcher::OpenCashier);
+    AddPageButton(body, "Rankings", 65, SceneSwitcher::OpenRankings);
+    AddPageButton(body, "Online Profile", -40, SceneSwitcher::OpenOnlineProfile);
+    AddPageButton(body, "History", -145, [] { SceneStack::PushScene(HISTORY_SCENE); });
+    AddPageButton(body, RULES_TITLE, -250, ShowRules);
 
     const Settings& settings = Engine::current().settings();
     auto* bonus = body->root()->addComponent<Bonus>();

@@ -42,6 +42,7 @@ void RegisterScenes(Scenes& scenes) {
     AddScene(scenes, SceneSwitcher::GAME_BOARD, BuildGameBoardScene);
     AddScene(scenes, KEYBOARD_SCENE, BuildKeyboardScene);
     AddScene(scenes, LEAGUE_SIGNUP_SCENE, BuildLeagueSignupScene);
+    AddScene(scenes, HISTORY_SCENE, BuildHistoryScene);
 }
 
 void StartGame() {

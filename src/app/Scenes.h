@@ -51,6 +51,9 @@ inline constexpr const char* LEAGUE_SIGNUP_SLOT = "LeagueSignup slot";
 void BuildOnlineProfileScene();
 void BuildGameBoardScene();
 void BuildKeyboardScene();
+// The kept hands, their replay and the session figures; reached from the lobby and the menu.
+inline constexpr const char* HISTORY_SCENE = "History";
+void BuildHistoryScene();
 
 // ---- shared by the builders -----------------------------------------------------------------
 

@@ -151,9 +151,10 @@ TEST(LobbyScreens, TheExpectedControlsAreOnEachPage) {
     const std::map<std::string, std::vector<std::string>> expected = {
         {LOBBY_SCENE,
          {"Table 0", "Table 1", "Table 2", "Table 3", "Table 4", "Menu", "Options", "Cashier",
-          "Rankings", "Banner", "Close"}},
+          "Rankings", "History", "Banner", "Close"}},
         {"Menu",
-         {"Options", "Cashier", "Rankings", "Online Profile", "Rules of the Game", "RedCloseBox"}},
+         {"Options", "Cashier", "Rankings", "Online Profile", "History", "Rules of the Game",
+          "RedCloseBox"}},
         {"Options",
          {"prefs_animation", "prefs_sound", "prefs_blinds", "prefs_opponents", "RedCloseBox"}},
     };

@@ -292,6 +292,26 @@ void paintRankingsIcon(cairo_t* cr) {
     trophy(cr, 48, 50, 58, pal::white);
 }
 
+// A clock face with a turning-back arrow over its rim: the hands played before.
+void paintHistoryIcon(cairo_t* cr) {
+    iconDisc(cr, hex(0x7A4FB0));
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 48, 48, 24, 0.45, 2 * PI - 0.35);
+    stroke(cr, 6, pal::white);
+    // The arrow head at the open end of the rim.
+    cairo_move_to(cr, 76, 42);
+    cairo_line_to(cr, 70, 56);
+    cairo_line_to(cr, 60, 45);
+    cairo_close_path(cr);
+    setColor(cr, pal::white);
+    cairo_fill(cr);
+    cairo_move_to(cr, 48, 48);
+    cairo_line_to(cr, 48, 33);
+    cairo_move_to(cr, 48, 48);
+    cairo_line_to(cr, 59, 55);
+    stroke(cr, 5, pal::white);
+}
+
 void paintProfileIcon(cairo_t* cr) {
     iconDisc(cr, pal::buttonBlue);
     personIcon(cr, 48, 48, 56, pal::white);
@@ -602,6 +622,7 @@ void addIcons(std::vector<Picture>& out) {
     out.push_back({"icon_video", 96, 96, ui, paintVideoIcon});
     out.push_back({"icon_survey", 96, 96, ui, paintSurveyIcon});
     out.push_back({"icon_rate", 96, 96, ui, paintStarIcon});
+    out.push_back({"icon_history", 96, 96, ui, paintHistoryIcon});
     for (int level = 1; level <= 12; ++level) {
         out.push_back({"league_" + std::to_string(level), 128, 128, ui,
                        [level](cairo_t* cr) { paintLeagueBadge(cr, level); }});

@@ -55,7 +55,7 @@
 // ICONS
 //   spinner 128 x 128 (white dots; turn it to animate)   status_circle 64 x 64 (white, tint it)
 //   icon_menu icon_options icon_cashier icon_rankings icon_profile icon_back icon_bankroll
-//   icon_video (watch an ad) icon_survey icon_rate          96 x 96
+//   icon_video (watch an ad) icon_survey icon_rate icon_history (the hands played)  96 x 96
 //   league_1 ... league_12      128 x 128   one badge per league, lowest first: bronze,
 //                               silver, gold and ice shields for Amateur, Intermediate, Expert
 //                               and Pro, with one to three stars for Low, Mid, High
