@@ -1,5 +1,7 @@
 #include "table/TurnCues.h"
 
+#include "anim/CustomAnimation.h"
+#include "anim/CustomAnimator.h"
 #include "foundation/Utf.h"
 #include "foundation/Util.h"
 #include "platform/core/Element.h"
@@ -7,9 +9,12 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/Visuals.h"
 #include "table/BoardBuilder.h"
+#include "table/CardAnimator.h"
+#include "table/GameBoard.h"
 #include "table/GameComponent.h"
 #include "ui/Pictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -60,20 +65,26 @@ Element* badge(const std::string& name, Element* parent, Vec2 at, Vec2 size, flo
     return e;
 }
 
+// The board's deal has no card in the air: what is left on its queue only keeps time.
+bool cardsDown() {
+    const CustomAnimator* a = GameBoard::cardAnimator.get();
+    if (!a) return true;
+    return std::none_of(a->animations.begin(), a->animations.end(),
+                        [](const CustomAnimationPtr& step) {
+                            return step && (step->target || step->target2 || step->alphaGroup);
+                        });
+}
+
 void show(const Ref<Element>& e, bool on) {
     if (e && e->activeSelf() != on) e->setActive(on);
 }
 
 } // namespace
 
-int TurnCues::ActingSeat(const Game& g, bool driverPending) {
-    if (!g.handPlayed || g.handOver) return -1;
-    // The hero's controls are up (or its early fold is being handed on: nobody decides then).
-    if (g.heroTurnPending()) return g.folded[0] ? -1 : 0;
-    if (!driverPending || g.waitingToContinue || g.isStageDone()) return -1;
+int TurnCues::NextToDecide(const Game& g, int from) {
     // The driver skips seats with nothing to decide at once; the ring goes straight to the
     // seat it will stop at, as the driver itself walks the table.
-    int n = g.determineActionsN;
+    int n = from;
     for (int i = 0; i < Game::MAX_PLAYERS; ++i) {
         if (n == 0) {
             const bool done =
@@ -88,10 +99,31 @@ int TurnCues::ActingSeat(const Game& g, bool driverPending) {
     return -1;
 }
 
+int TurnCues::ActingSeat(const Game& g, std::optional<GameStep> pending, bool cardsDown) {
+    if (!g.handPlayed || g.handOver) return -1;
+    // The hero's controls are up (or its early fold is being handed on: nobody decides then).
+    if (g.heroTurnPending()) return g.folded[0] ? -1 : 0;
+    if (!pending || g.waitingToContinue || g.isStageDone()) return -1;
+    switch (*pending) {
+    case GameStep::DeterminePlayerAction: return NextToDecide(g, g.determineActionsN);
+    // A street's first decision is taken the moment its pause after the deal is over.
+    case GameStep::CardsDealtBeginPlay:
+        return cardsDown ? NextToDecide(g, g.whoGoesFirst(Game::PRE_FLOP)) : -1;
+    case GameStep::DealFlopDone:
+        return cardsDown ? NextToDecide(g, g.whoGoesFirst(Game::FLOP)) : -1;
+    case GameStep::DealTurnDone:
+        return cardsDown ? NextToDecide(g, g.whoGoesFirst(Game::TURN)) : -1;
+    case GameStep::DealRiverDone:
+        return cardsDown ? NextToDecide(g, g.whoGoesFirst(Game::RIVER)) : -1;
+    default: return -1;
+    }
+}
+
 bool TurnCues::AllIn(const Game& g, int seat) {
     if (seat < 0 || seat >= Game::MAX_PLAYERS) return false;
-    return g.handPlayed && !g.handOver && g.inHand(seat) && g.stacks[seat] == 0 &&
-           g.investmentInHand[seat] > 0;
+    // Seats left with nothing at a hand's end leave at the next deal, so a seat in hand with
+    // an empty stack put it all in this hand; it keeps the badge while the pot is paid.
+    return g.handPlayed && !g.handOver && g.inHand(seat) && g.stacks[seat] == 0;
 }
 
 TurnCues* TurnCues::Build(Element* canvas, GameComponent* table) {
@@ -129,8 +161,7 @@ void TurnCues::lateUpdate() {
     const Game* g = t && t->started() ? &t->game() : nullptr;
     ringSeat_ = -1;
     if (on_ && g) {
-        const std::optional<GameStep> next = t->pendingStep();
-        ringSeat_ = ActingSeat(*g, next == GameStep::DeterminePlayerAction);
+        ringSeat_ = ActingSeat(*g, t->pendingStep(), cardsDown());
     }
     const double phase = Engine::current().time() * 2 * std::numbers::pi / PULSE_SECONDS;
     const float breath = 0.5f + 0.5f * static_cast<float>(std::cos(phase));

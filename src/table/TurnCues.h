@@ -37,9 +37,13 @@ public:
     static constexpr float PULSE_SECONDS = 1.2f;
 
     // The seat whose decision the hand waits on, or -1 when nobody is deciding (between
-    // hands, while cards are dealt, chips gathered or the pot paid). driverPending says the
-    // hand's next continuation is the turn driver: the seat it will find is the one thinking.
-    static int ActingSeat(const Game& game, bool driverPending);
+    // hands, while cards are dealt, chips gathered or the pot paid). pending is the hand's
+    // next continuation: the turn driver's means the seat it will stop at is thinking; a
+    // street's start, once its cards lie on the table (cardsDown), means the street's first
+    // seat to decide is.
+    static int ActingSeat(const Game& game, std::optional<GameStep> pending, bool cardsDown);
+    // The first seat from `from` on, in the driver's order, that has a decision to take.
+    static int NextToDecide(const Game& game, int from);
     // The seat is still in a hand in play with every chip of its stack in the pot.
     static bool AllIn(const Game& game, int seat);
 
