@@ -32,7 +32,8 @@ constexpr Vec2 HELP_BUTTON{-206, 436};
 constexpr Vec2 HELP_BUTTON_SIZE{48, 48};
 constexpr Vec2 PANEL_SIZE{470, 329};
 constexpr float TITLE_Y = 122, FIRST_LINE_Y = 72, LINE_PITCH = 33;
-constexpr float KEY_X = -40, TEXT_X = -20;
+// The keys stand right-aligned left of KEY_X, what they do left-aligned right of TEXT_X.
+constexpr float KEY_X = -75, TEXT_X = -55;
 constexpr float FONT = 21, TITLE_FONT = 26;
 constexpr Color INK{0.12f, 0.13f, 0.2f, 1};
 

@@ -37,7 +37,7 @@ public:
     static constexpr std::array<std::pair<const char*, const char*>, 7> SHORTCUTS{{
         {"F", "Fold"},
         {"C", "Check or call"},
-        {"R", "Raise (the minimum first)"},
+        {"R", "Raise (minimum first)"},
         {"A", "All-in"},
         {"Arrows", "Raise more or less"},
         {"Enter", "Confirm"},
