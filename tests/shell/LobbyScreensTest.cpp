@@ -155,7 +155,8 @@ TEST(LobbyScreens, TheExpectedControlsAreOnEachPage) {
         {"Menu",
          {"Options", "Cashier", "Rankings", "Online Profile", "Rules of the Game", "RedCloseBox"}},
         {"Options",
-         {"prefs_animation", "prefs_sound", "prefs_blinds", "prefs_opponents", "RedCloseBox"}},
+         {"prefs_animation", "prefs_sound", "prefs_blinds", "prefs_opponents", "prefs_turn_ring",
+          "prefs_quick_bets", "RedCloseBox"}},
     };
     for (const auto& [scene, names] : expected) {
         std::vector<Found> buttons, texts;
