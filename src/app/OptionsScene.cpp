@@ -10,6 +10,7 @@
 #include "platform/core/Visuals.h"
 #include "ui/Pictures.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -24,9 +25,11 @@ constexpr float HEADING_Y = 78, CAPTION_Y = -72;
 // More rows than the roomy layout holds go compact: each heading beside its button, the
 // caption below both, the rows spread over the body between the title and the bottom edge.
 constexpr size_t ROOMY_ROWS = 4;
-constexpr float BODY_TOP = 350, BODY_BOTTOM = -470;
+constexpr float BODY_TOP = 350, BODY_BOTTOM = -440;
 constexpr float COMPACT_HEADING_X = -150, COMPACT_BUTTON_X = 110;
-constexpr float COMPACT_BUTTON_W = 200, COMPACT_BUTTON_H = 75, COMPACT_CAPTION_Y = -50;
+constexpr float COMPACT_BUTTON_W = 200, COMPACT_BUTTON_H = 75;
+// A caption's line below its button, and the room it takes before the next row's button.
+constexpr float CAPTION_GAP = 16, CAPTION_ROOM = 38;
 
 struct Option {
     const char* heading;
@@ -79,12 +82,14 @@ void BuildOptionsScene() {
     const bool compact = rows > ROOMY_ROWS;
     const float pitch = compact ? (BODY_TOP - BODY_BOTTOM) / static_cast<float>(rows) : ROW_PITCH;
     float y = compact ? BODY_TOP - pitch / 2 + 10 : ROW_TOP;
+    // Many rows shrink the buttons so that each caption still clears the next row's button.
+    const float buttonH = std::min(COMPACT_BUTTON_H, pitch - CAPTION_ROOM);
     for (const Option& o : OPTIONS) {
         const std::string heading = std::string(o.heading) + " Heading";
         Element* button = Element::create(o.key, body);
         if (compact) {
             AddText(body, heading, o.heading, {COMPACT_HEADING_X, y + 10}, {240, 36}, 26);
-            button->setSizeDelta({COMPACT_BUTTON_W, COMPACT_BUTTON_H});
+            button->setSizeDelta({COMPACT_BUTTON_W * buttonH / COMPACT_BUTTON_H, buttonH});
             button->setAnchoredPosition({COMPACT_BUTTON_X, y + 10});
         } else {
             AddText(body, heading, o.heading, {0, y + HEADING_Y}, {400, 36}, 28);
@@ -95,7 +100,7 @@ void BuildOptionsScene() {
         // The caption is the button's only label, so the button writes its state into it; in
         // the compact rows it stands under the heading and the button together.
         const Vec2 caption =
-            compact ? Vec2{-COMPACT_BUTTON_X, COMPACT_CAPTION_Y} : Vec2{0, CAPTION_Y};
+            compact ? Vec2{-COMPACT_BUTTON_X, -(buttonH / 2 + CAPTION_GAP)} : Vec2{0, CAPTION_Y};
         AddText(button, "Caption", "", caption, {560, 40}, compact ? 21 : 22);
         button->addComponent<MultiButton>([&](MultiButton& m) {
             m.paramName = o.key;
