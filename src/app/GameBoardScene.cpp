@@ -21,10 +21,13 @@
 #include "table/Opponent.h"
 #include "table/Player.h"
 #include "table/PlayerStack.h"
+#include "table/QuickBets.h"
 #include "table/SeatBuilder.h"
 #include "table/Sounds.h"
 #include "table/TableHistory.h"
+#include "table/TableKeys.h"
 #include "table/TableVisit.h"
+#include "table/TurnCues.h"
 #include "ui/Pictures.h"
 
 #include <string>
@@ -165,6 +168,12 @@ void BuildGameBoardScene() {
         seats.player->actionButton = actionButton;
         seats.player->fastForwardButton = fastForward;
     }
+
+    // Whose turn it is lies under every label, just above the taps' catchers; the quick sizes
+    // and the keyboard's help go over the controls.
+    TurnCues::Build(canvas, table)->element()->setSiblingIndex(tapToStart->siblingIndex() + 2);
+    QuickBets::Build(canvas, seats.raiseButton);
+    TableKeys::Build(canvas, table, seats.raiseButton);
 
     const Ref<GameComponent> ref(table);
     controller->addComponent<TableHistory>([&](TableHistory& h) { h.table = ref; });

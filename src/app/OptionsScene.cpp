@@ -1,7 +1,7 @@
 // The options page: one button per choice the table reads — animation, sound, rising blinds,
-// the number of opponents, the hand names and whether the hands are kept. A tap moves a
-// button to its next state and stores it at once; under each button a line says in plain
-// words what the current state does at the table.
+// the number of opponents, and the table's additions that a player may switch off (the hand
+// names, the history, the turn ring, the quick bets). A tap moves a button to its next state and
+// stores it at once; under each button a line says in plain words what the current state does.
 #include "app/Scenes.h"
 
 #include "components/MultiButton.h"
@@ -22,6 +22,14 @@ namespace {
 constexpr float BUTTON_W = 240, BUTTON_H = 90, ROW_TOP = 255, ROW_PITCH = 200;
 // The heading stands clear above its button, the caption clear below it.
 constexpr float HEADING_Y = 78, CAPTION_Y = -72;
+// More rows than the roomy layout holds go compact: each heading beside its button, the
+// caption below both, the rows spread over the body between the title and the bottom edge.
+constexpr size_t ROOMY_ROWS = 4;
+constexpr float BODY_TOP = 350, BODY_BOTTOM = -440;
+constexpr float COMPACT_HEADING_X = -150, COMPACT_BUTTON_X = 110;
+constexpr float COMPACT_BUTTON_W = 200, COMPACT_BUTTON_H = 75;
+// A caption's line below its button, and the room it takes before the next row's button.
+constexpr float CAPTION_GAP = 16, CAPTION_ROOM = 38;
 
 struct Option {
     const char* heading;
@@ -56,29 +64,44 @@ const Option OPTIONS[] = {
      "prefs_history",
      "option_history_",
      {"Every hand is kept in the history.", "Hands are not kept."}},
+    {"Turn Ring",
+     "prefs_turn_ring",
+     "option_turn_ring_",
+     {"A ring marks whose turn it is, a badge who is all-in.", "No turn ring, no all-in badge."}},
+    {"Quick Bets",
+     "prefs_quick_bets",
+     "option_quick_bets_",
+     {"Quick bet sizes and keyboard shortcuts are on.", "Only the raise slider sets a bet."}},
 };
-
-// Four rows fill the page at full size; with more, every row shrinks alike so that the last
-// caption still ends where the fourth's does.
-constexpr float ROWS_DEPTH = 3 * ROW_PITCH - CAPTION_Y;
 
 } // namespace
 
 void BuildOptionsScene() {
     Element* body = BuildPage("Options");
-    const float rows = static_cast<float>(std::size(OPTIONS));
-    const float k = std::min(1.0f, ROWS_DEPTH / ((rows - 1) * ROW_PITCH - CAPTION_Y));
-    float y = ROW_TOP;
+    constexpr size_t rows = std::size(OPTIONS);
+    const bool compact = rows > ROOMY_ROWS;
+    const float pitch = compact ? (BODY_TOP - BODY_BOTTOM) / static_cast<float>(rows) : ROW_PITCH;
+    float y = compact ? BODY_TOP - pitch / 2 + 10 : ROW_TOP;
+    // Many rows shrink the buttons so that each caption still clears the next row's button.
+    const float buttonH = std::min(COMPACT_BUTTON_H, pitch - CAPTION_ROOM);
     for (const Option& o : OPTIONS) {
-        AddText(body, std::string(o.heading) + " Heading", o.heading, {0, y + HEADING_Y * k},
-                {400, 36 * k}, 28 * k);
-
+        const std::string heading = std::string(o.heading) + " Heading";
         Element* button = Element::create(o.key, body);
-        button->setSizeDelta({BUTTON_W * k, BUTTON_H * k});
-        button->setAnchoredPosition({0, y + 10 * k});
+        if (compact) {
+            AddText(body, heading, o.heading, {COMPACT_HEADING_X, y + 10}, {240, 36}, 26);
+            button->setSizeDelta({COMPACT_BUTTON_W * buttonH / COMPACT_BUTTON_H, buttonH});
+            button->setAnchoredPosition({COMPACT_BUTTON_X, y + 10});
+        } else {
+            AddText(body, heading, o.heading, {0, y + HEADING_Y}, {400, 36}, 28);
+            button->setSizeDelta({BUTTON_W, BUTTON_H});
+            button->setAnchoredPosition({0, y + 10});
+        }
         button->addComponent<Image>([](Image& i) { i.preserveAspect = true; });
-        // The caption is the button's only label, so the button writes its state into it.
-        AddText(button, "Caption", "", {0, CAPTION_Y * k}, {560, 40 * k}, 22 * k);
+        // The caption is the button's only label, so the button writes its state into it; in
+        // the compact rows it stands under the heading and the button together.
+        const Vec2 caption =
+            compact ? Vec2{-COMPACT_BUTTON_X, -(buttonH / 2 + CAPTION_GAP)} : Vec2{0, CAPTION_Y};
+        AddText(button, "Caption", "", caption, {560, 40}, compact ? 21 : 22);
         button->addComponent<MultiButton>([&](MultiButton& m) {
             m.paramName = o.key;
             int state = 0;
@@ -87,7 +110,7 @@ void BuildOptionsScene() {
                 m.captions.push_back(toUtf16(c));
             }
         });
-        y -= ROW_PITCH * k;
+        y -= pitch;
     }
 }
 

@@ -235,6 +235,7 @@ void GameComponent::runStep(GameStep step) {
         HandNames::HandStarting();
     }
     if (step == GameStep::DetermineWinner) HandNames::PotAboutToBePaid(*game_);
+    pendingStep_.reset();
     game_->runStep(step);
     flushPayouts();
     if (step == GameStep::EnableTapToStart) {
@@ -274,6 +275,7 @@ void GameComponent::AddSound(Sequencer on, std::string_view name) {
 
 void GameComponent::AddEndMethod(Sequencer on, GameStep step) {
     flushPayouts();
+    pendingStep_ = step;
     CustomAnimator* a = animatorFor(on);
     if (!a) return;
     Ref<GameComponent> self(this);
@@ -284,6 +286,7 @@ void GameComponent::AddEndMethod(Sequencer on, GameStep step) {
 
 void GameComponent::StartRoutine(double seconds, GameStep step) {
     flushPayouts();
+    pendingStep_ = step;
     startRoutine(RunStepLater(static_cast<float>(seconds), step));
 }
 

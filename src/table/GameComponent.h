@@ -22,6 +22,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,9 @@ public:
     int handsEnded() const { return handsEnded_; }
     // True from a hand's start until its pot is paid (or the visit ends).
     bool handInProgress() const { return handsStarted_ > handsEnded_; }
+    // The continuation the hand waits on now (the one queued last); none while a step runs,
+    // while the hand waits for the hero, and between hands.
+    std::optional<GameStep> pendingStep() const { return pendingStep_; }
 
     // ================= Entry points bound to controls =================
 
@@ -197,6 +201,7 @@ private:
     std::vector<Ref<Element>> removedChips_;
     // The chip sequencer each seat's won chips fly on in this hand, as the board reported it.
     std::array<Ref<CustomAnimator>, Game::MAX_PLAYERS> winnerAnimators_;
+    std::optional<GameStep> pendingStep_;
     int handsStarted_ = 0;
     int handsEnded_ = 0;
     bool started_ = false;

@@ -161,6 +161,14 @@ void RaiseButton::HandleDragEnd(Vec2) {
     Engine::current().resources().UnloadUnused();
 }
 
+bool RaiseButton::SetRaise(int raise) {
+    if (inert()) return false;
+    ResetPosition();
+    raiseAmount_ = std::max(raise, 0);
+    AdjustChips(true);
+    return true;
+}
+
 void RaiseButton::AdjustChips(bool updateChips) {
     setCheckShowing(false);
     Player::DestroyPushChips();

@@ -66,6 +66,13 @@ public:
 
     // The raise chosen by the last drag; 0 is none.
     int raiseAmount() const { return raiseAmount_; }
+    // Stages a raise chosen without a drag (the quick sizes, the keyboard): the button stays
+    // home and the hero's action and preview chips follow as after a release; 0 stages the
+    // check or call. The caller keeps the amount within RaiseRange. False, changing nothing,
+    // while the control is inert.
+    bool SetRaise(int raise);
+    // Whether the control takes input now (not while the drag hint shows or raising is off).
+    bool accepting() const { return !inert(); }
 
     // The raise for a raw amount: whole small blinds, a hair below a step counting as the step.
     static int SnapToSmallBlind(double raw, int smallBlind);

@@ -156,7 +156,8 @@ TEST(LobbyScreens, TheExpectedControlsAreOnEachPage) {
          {"Options", "Cashier", "Rankings", "Online Profile", "History", "Rules of the Game",
           "RedCloseBox"}},
         {"Options",
-         {"prefs_animation", "prefs_sound", "prefs_blinds", "prefs_opponents", "RedCloseBox"}},
+         {"prefs_animation", "prefs_sound", "prefs_blinds", "prefs_opponents", "prefs_turn_ring",
+          "prefs_quick_bets", "RedCloseBox"}},
     };
     for (const auto& [scene, names] : expected) {
         std::vector<Found> buttons, texts;

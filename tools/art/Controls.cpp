@@ -334,6 +334,16 @@ void addControls(std::vector<Picture>& out) {
     out.push_back({"button_undo", 200, 80, s, paintUndo});
     out.push_back({"caret", 8, 64, s, paintCaret});
     out.push_back({"caret_droplet", 48, 64, s, paintDroplet});
+    // The quick bet sizes beside the raise control (their words are the scene's labels) and
+    // the round "?" control of the keyboard shortcuts' help.
+    out.push_back({"button_quick_bet", 140, 68, s,
+                   [](cairo_t* cr) { pill(cr, 140, 68, darker(pal::buttonBlue, 0.35), -1, 4); }});
+    out.push_back({"button_keys_help", 96, 96, s, [](cairo_t* cr) {
+                       roundButton(cr, 96, pal::uiDark);
+                       setColor(cr, pal::white);
+                       useFont(cr, Font::SansBold, 50);
+                       centredText(cr, "?", 48, 46);
+                   }});
 }
 
 } // namespace marrowby::art

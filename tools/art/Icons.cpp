@@ -651,6 +651,10 @@ void addIcons(std::vector<Picture>& out) {
         {"option_hand_names_1", pal::uiGrey, "NO HAND NAMES", 9},
         {"option_history_0", pal::buttonBlue, "HISTORY ON", 10},
         {"option_history_1", pal::uiGrey, "HISTORY OFF", 11},
+        {"option_turn_ring_0", pal::buttonGold, "TURN RING ON", 12},
+        {"option_turn_ring_1", pal::uiGrey, "TURN RING OFF", 12},
+        {"option_quick_bets_0", pal::buttonGreen, "QUICK BETS ON", 13},
+        {"option_quick_bets_1", pal::uiGrey, "QUICK BETS OFF", 13},
     };
     for (const auto& o : options) {
         out.push_back({o.name, 320, 120, opt, [o](cairo_t* cr) {
@@ -710,6 +714,13 @@ void addIcons(std::vector<Picture>& out) {
                                    cairo_stroke(cr);
                                }
                                break;
+                           case 12:
+                               // A face in its ring.
+                               personIcon(cr, 62, 62, 34, pal::white);
+                               circle(cr, 62, 60, 27);
+                               stroke(cr, 4, pal::white);
+                               break;
+                           case 13: chipStackIcon(cr, 62, 62, 50); break;
                            default: personIcon(cr, 62, 60, 50, pal::white); break;
                            }
                        }});

@@ -40,6 +40,13 @@
 //   accents_selection 84 x 100
 //   button_delete_word 200 x 80   button_undo 200 x 80   caret 8 x 64 (white bar, tint it)
 //   caret_droplet 48 x 64 (caret handle)
+//   button_quick_bet 140 x 68 (a quick bet size; its words are a label)
+//   button_keys_help 96 x 96 (the round "?" of the keyboard shortcuts' help)
+//
+// TURN CUES
+//   turn_ring       200 x 200   gold ring round the acting opponent's face (drawn 100 across)
+//   turn_glow       544 x 464   gold frame round the hero's two cards on the hero's turn
+//   badge_all_in    220 x 64    red plate with a gold edge under the "ALL-IN" label
 //
 // KEYBOARD AND EMOJI PANEL
 //   key_shift_off key_shift_on key_delete key_numbers key_letters key_symbols key_emoji2
@@ -65,6 +72,7 @@
 //   option_animation_0 (quick) _1 (slow) _2 (no animation)
 //   option_blinds_0 (fixed) _1 ... _4 (up every 5, 10, 15, 20 minutes)
 //   option_opponents_0 (five opponents) _1 (heads up)
+//   option_turn_ring_0 (on) _1 (off)   option_quick_bets_0 (on) _1 (off)
 //
 // LOBBY
 //   table_0 ... table_4  560 x 160   the table buttons, with stakes and buy-in

@@ -12,6 +12,7 @@ const std::vector<Picture>& pictures() {
         addIcons(p);
         addFaces(p);
         addAvatars(p);
+        addTurnCues(p);
         return p;
     }();
     return all;

@@ -33,5 +33,6 @@ void addControls(std::vector<Picture>& out);
 void addIcons(std::vector<Picture>& out);
 void addFaces(std::vector<Picture>& out);
 void addAvatars(std::vector<Picture>& out);
+void addTurnCues(std::vector<Picture>& out);
 
 } // namespace marrowby::art

@@ -15,6 +15,8 @@ public:
     // The app's version text, e.g. "1.4.2".
     virtual std::string versionText() const = 0;
     virtual bool isDebugBuild() const = 0;
+    // A hardware keyboard is at hand (a desktop), so keyboard shortcuts are worth offering.
+    virtual bool hasHardwareKeyboard() const { return false; }
     // Asks the platform to end the app after the current frame.
     virtual void quit() = 0;
 };

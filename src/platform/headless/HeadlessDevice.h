@@ -12,11 +12,14 @@ public:
     std::string package = "org.marrowby.holdem";
     std::string version = "1.0.0";
     bool debugBuild = true;
+    // A headless run stands for a touch device unless a test asks for a keyboard.
+    bool hardwareKeyboard = false;
 
     std::string deviceId() const override { return id; }
     std::string packageId() const override { return package; }
     std::string versionText() const override { return version; }
     bool isDebugBuild() const override { return debugBuild; }
+    bool hasHardwareKeyboard() const override { return hardwareKeyboard; }
     void quit() override;
 
     int quitCount() const { return quits_; }

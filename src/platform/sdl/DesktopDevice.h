@@ -21,6 +21,7 @@ public:
     std::string packageId() const override { return package_; }
     std::string versionText() const override { return version_; }
     bool isDebugBuild() const override { return debug_; }
+    bool hasHardwareKeyboard() const override { return true; }
     void quit() override;
 
 private:

@@ -157,8 +157,9 @@ TEST(ArtManifest, OpponentCatalogueFitsTheSeatingRules) {
 
 TEST(ArtManifest, EveryOptionHasAPicturePerState) {
     // The options screen cycles through one picture per stored value, starting at 0.
-    const std::map<std::string, int> states = {
-        {"sound", 2}, {"animation", 3}, {"blinds", 5}, {"opponents", 2}};
+    const std::map<std::string, int> states = {{"sound", 2},     {"animation", 3},
+                                               {"blinds", 5},    {"opponents", 2},
+                                               {"turn_ring", 2}, {"quick_bets", 2}};
     const std::set<std::string> have = names();
     for (const auto& [key, count] : states) {
         for (int v = 0; v < count; ++v) {
