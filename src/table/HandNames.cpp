@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace marrowby {
 
@@ -45,6 +46,9 @@ constexpr std::array<Vec2, 5> SHOWN_NAMES{{
     {150, 100},
 }};
 constexpr Vec2 SHOWN_NAME_SIZE{190, 26};
+// A side seat's stack label begins about 220 from the middle, level with its cards: the plate
+// there keeps its outer edge inside this and grows towards the middle with longer names.
+constexpr float SIDE_NAME_OUTER_EDGE = 204;
 constexpr float SHOWN_NAME_FONT = 17;
 // Above the result message, in the pot label's column.
 constexpr Vec2 POT_NAME{0, -40};
@@ -219,8 +223,15 @@ void HandNames::lateUpdate() {
     show(heroHand, game->folded[0] ? "" : nameOf(FIRST_HERO_CARD));
     for (int v = 0; v < 5; ++v) {
         const int seat = v + 1;
-        show(shownHands[static_cast<size_t>(v)],
-             game->inHand(seat) ? nameOf(firstCardOf(seat)) : "");
+        const Ref<Label>& label = shownHands[static_cast<size_t>(v)];
+        show(label, game->inHand(seat) ? nameOf(firstCardOf(seat)) : "");
+        Element* plate = label.get() ? label->element()->parent() : nullptr;
+        if (plate && (v == 0 || v == 4)) {
+            const float side = v == 0 ? -1.0f : 1.0f;
+            const float x = side * std::min(std::abs(SHOWN_NAMES[static_cast<size_t>(v)].x),
+                                            SIDE_NAME_OUTER_EDGE - plate->sizeDelta().x / 2);
+            plate->setAnchoredPosition({x, SHOWN_NAMES[static_cast<size_t>(v)].y});
+        }
     }
 }
 
