@@ -2,10 +2,10 @@
 
 #include "foundation/Message.h"
 #include "platform/core/Log.h"
+#include "platform/core/StoreFiles.h"
 
 #include <sqlite3.h>
 
-#include <ctime>
 #include <system_error>
 
 namespace marrowby {
@@ -68,28 +68,10 @@ int pragmaInt(sqlite3* db, const char* sql, int& rc) {
     return sqlite3_column_int(s.get(), 0);
 }
 
-std::string timestamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-std::filesystem::path withSuffix(const std::filesystem::path& p, std::string_view suffix) {
-    std::filesystem::path out = p;
-    out += std::string(suffix);
-    return out;
-}
-
-bool present(const std::filesystem::path& p) {
-    std::error_code ec;
-    return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found &&
-           !ec;
-}
-
-constexpr const char* SIDE_FILES[] = {"-wal", "-shm", "-journal"};
+using StoreFiles::present;
+using StoreFiles::SIDE_FILES;
+using StoreFiles::timestamp;
+using StoreFiles::withSuffix;
 
 int packCards(const std::array<int, 2>& cards) {
     return (cards[0] & 0xff) << 8 | (cards[1] & 0xff);
@@ -391,16 +373,9 @@ void HandHistoryStore::openInMemory() {
 
 bool HandHistoryStore::moveAside(std::string& error) {
     close();
-    std::filesystem::path target = withSuffix(file_, ".broken-" + timestamp());
-    for (int n = 2; present(target); ++n)
-        target = withSuffix(file_, ".broken-" + timestamp() + "-" + std::to_string(n));
+    const std::filesystem::path target = StoreFiles::asideName(file_);
+    StoreFiles::moveSideFiles(file_, target);
     std::error_code ec;
-    // The side files go with the file they belong to: a log left beside a fresh store of the
-    // same name would be replayed into it.
-    for (const char* side : SIDE_FILES) {
-        const std::filesystem::path from = withSuffix(file_, side);
-        if (present(from)) std::filesystem::rename(from, withSuffix(target, side), ec);
-    }
     std::filesystem::rename(file_, target, ec);
     if (ec) {
         error = "cannot move it aside: " + ec.message();

@@ -2,11 +2,11 @@
 
 #include "platform/core/DurableFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/StoreFiles.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <ctime>
 #include <limits>
 #include <system_error>
 
@@ -45,24 +45,10 @@ std::string errorOf(sqlite3* db) {
     return db ? sqlite3_errmsg(db) : "out of memory";
 }
 
-std::string timestamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-std::filesystem::path withSuffix(const std::filesystem::path& p, std::string_view suffix) {
-    std::filesystem::path out = p;
-    out += std::string(suffix);
-    return out;
-}
-
-// The files SQLite keeps beside a store: its write-ahead log, the log's index and the rollback
-// journal. They belong to the store they sit beside.
-constexpr const char* SIDE_FILES[] = {"-wal", "-shm", "-journal"};
+using StoreFiles::present;
+using StoreFiles::SIDE_FILES;
+using StoreFiles::timestamp;
+using StoreFiles::withSuffix;
 
 // A fresh store rebuilt from a damaged one is written under the first name and renamed to the
 // second once complete; the second is put in place of the store. A run killed in between
@@ -119,13 +105,6 @@ template <typename Map> void collect(sqlite3_stmt* s, Map& out) {
         MemoryPrefs::Value value;
         if (readRow(s, 1, key, value)) out.try_emplace(std::move(key), std::move(value));
     }
-}
-
-// Something is at p: a file, a folder, even a link to nowhere.
-bool present(const std::filesystem::path& p) {
-    std::error_code ec;
-    return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found &&
-           !ec;
 }
 
 } // namespace
@@ -290,16 +269,8 @@ void SqlitePrefs::close() {
 
 bool SqlitePrefs::moveAside() {
     std::error_code ec;
-    std::filesystem::path target = withSuffix(file_, ".broken-" + timestamp());
-    for (int n = 2; present(target); ++n) {
-        target = withSuffix(file_, ".broken-" + timestamp() + "-" + std::to_string(n));
-    }
-    // The log and index files go first and with the store: a log left beside a new file of
-    // the same name would be replayed into it.
-    for (const char* side : SIDE_FILES) {
-        const std::filesystem::path from = withSuffix(file_, side);
-        if (present(from)) std::filesystem::rename(from, withSuffix(target, side), ec);
-    }
+    const std::filesystem::path target = StoreFiles::asideName(file_);
+    StoreFiles::moveSideFiles(file_, target);
     if (!present(file_)) return true;
     std::filesystem::rename(file_, target, ec);
     if (ec) {
