@@ -2,6 +2,7 @@
 
 #include "foundation/Message.h"
 #include "platform/core/Log.h"
+#include "platform/core/SqliteStatement.h"
 #include "platform/core/StoreFiles.h"
 
 #include <sqlite3.h>
@@ -31,23 +32,6 @@ constexpr const char* MIGRATIONS[] = {
 };
 static_assert(std::size(MIGRATIONS) == HandHistoryStore::SCHEMA_VERSION);
 
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) {
-        rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    bool ok() const { return rc_ == SQLITE_OK && stmt_ != nullptr; }
-    int rc() const { return rc_; }
-    sqlite3_stmt* get() const { return stmt_; }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-    int rc_ = SQLITE_ERROR;
-};
-
 int execRc(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
@@ -57,7 +41,7 @@ bool damagedRc(int rc) {
 }
 
 int pragmaInt(sqlite3* db, const char* sql, int& rc) {
-    Statement s(db, sql);
+    SqliteStatement s(db, sql);
     rc = s.rc();
     if (!s.ok()) return 0;
     const int step = sqlite3_step(s.get());
@@ -302,7 +286,7 @@ bool HandHistoryStore::prepareSchema(std::string& error) {
     int rc = SQLITE_OK;
     // A check of every page costs little at this size and finds damage before a hand is read.
     {
-        Statement check(db_, "PRAGMA quick_check");
+        SqliteStatement check(db_, "PRAGMA quick_check");
         if (!check.ok()) {
             error = sqlite3_errmsg(db_);
             return false;
@@ -412,9 +396,9 @@ int HandHistoryStore::insert(const HandRecord& h, const std::vector<uint8_t>& by
     int rc = execRc(db_, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) return rc;
     {
-        Statement s(db_, "INSERT INTO hands (started, session, table_name, small_blind, "
-                         "big_blind, hero_cards, pot, hero_net, showdown, record) "
-                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        SqliteStatement s(db_, "INSERT INTO hands (started, session, table_name, small_blind, "
+                               "big_blind, hero_cards, pot, hero_net, showdown, record) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         rc = s.rc();
         if (s.ok()) {
             sqlite3_bind_int64(s.get(), 1, h.startedMillis);
@@ -434,8 +418,8 @@ int HandHistoryStore::insert(const HandRecord& h, const std::vector<uint8_t>& by
         }
     }
     if (rc == SQLITE_OK) {
-        Statement trim(db_, "DELETE FROM hands WHERE id <= (SELECT id FROM hands ORDER BY id "
-                            "DESC LIMIT 1 OFFSET ?)");
+        SqliteStatement trim(db_, "DELETE FROM hands WHERE id <= (SELECT id FROM hands ORDER BY id "
+                                  "DESC LIMIT 1 OFFSET ?)");
         rc = trim.rc();
         if (trim.ok()) {
             sqlite3_bind_int(trim.get(), 1, maxHands_);
@@ -452,8 +436,9 @@ std::vector<HandSummary> HandHistoryStore::latest(int n) const {
     std::lock_guard guard(lock_);
     std::vector<HandSummary> out;
     if (!db_) return out;
-    Statement s(db_, "SELECT id, started, session, table_name, small_blind, big_blind, "
-                     "hero_cards, pot, hero_net, showdown FROM hands ORDER BY id DESC LIMIT ?");
+    SqliteStatement s(db_,
+                      "SELECT id, started, session, table_name, small_blind, big_blind, "
+                      "hero_cards, pot, hero_net, showdown FROM hands ORDER BY id DESC LIMIT ?");
     if (!s.ok()) return out;
     sqlite3_bind_int(s.get(), 1, n < 0 ? -1 : n);
     while (sqlite3_step(s.get()) == SQLITE_ROW) {
@@ -478,7 +463,7 @@ std::vector<HandRecord> HandHistoryStore::latestHands(int n) const {
     std::lock_guard guard(lock_);
     std::vector<HandRecord> out;
     if (!db_) return out;
-    Statement s(db_, "SELECT id, record FROM hands ORDER BY id DESC LIMIT ?");
+    SqliteStatement s(db_, "SELECT id, record FROM hands ORDER BY id DESC LIMIT ?");
     if (!s.ok()) return out;
     sqlite3_bind_int(s.get(), 1, n < 0 ? -1 : n);
     while (sqlite3_step(s.get()) == SQLITE_ROW)
@@ -489,7 +474,7 @@ std::vector<HandRecord> HandHistoryStore::latestHands(int n) const {
 std::optional<HandRecord> HandHistoryStore::hand(int64_t id) const {
     std::lock_guard guard(lock_);
     if (!db_) return std::nullopt;
-    Statement s(db_, "SELECT id, record FROM hands WHERE id = ?");
+    SqliteStatement s(db_, "SELECT id, record FROM hands WHERE id = ?");
     if (!s.ok()) return std::nullopt;
     sqlite3_bind_int64(s.get(), 1, id);
     if (sqlite3_step(s.get()) != SQLITE_ROW) return std::nullopt;
@@ -500,9 +485,9 @@ std::vector<TableFigures> HandHistoryStore::tableFigures(int64_t session) const 
     std::lock_guard guard(lock_);
     std::vector<TableFigures> out;
     if (!db_) return out;
-    Statement s(db_, "SELECT table_name, min(small_blind), min(big_blind), count(*), "
-                     "sum(hero_net) FROM hands WHERE ?1 = 0 OR session = ?1 "
-                     "GROUP BY table_name ORDER BY min(id)");
+    SqliteStatement s(db_, "SELECT table_name, min(small_blind), min(big_blind), count(*), "
+                           "sum(hero_net) FROM hands WHERE ?1 = 0 OR session = ?1 "
+                           "GROUP BY table_name ORDER BY min(id)");
     if (!s.ok()) return out;
     sqlite3_bind_int64(s.get(), 1, session);
     while (sqlite3_step(s.get()) == SQLITE_ROW) {

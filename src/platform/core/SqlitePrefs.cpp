@@ -2,6 +2,7 @@
 
 #include "platform/core/DurableFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/SqliteStatement.h"
 #include "platform/core/StoreFiles.h"
 
 #include <sqlite3.h>
@@ -18,24 +19,6 @@ namespace {
 // int comes back as INTEGER and a string as TEXT with no second column to agree.
 constexpr const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
-
-// A prepared statement that finalizes itself.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) {
-        rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool ok() const { return rc_ == SQLITE_OK && stmt_ != nullptr; }
-    sqlite3_stmt* get() const { return stmt_; }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-    int rc_ = SQLITE_ERROR;
-};
 
 bool exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -209,7 +192,7 @@ SqlitePrefs::Outcome SqlitePrefs::openAndLoad() {
     {
         // Damage inside the file only shows when its pages are read; check them all
         // now rather than failing on some later save.
-        Statement check(db_, "PRAGMA quick_check");
+        SqliteStatement check(db_, "PRAGMA quick_check");
         if (!check.ok()) return failed("CANNOT READ", sqlite3_errcode(db_));
         rc = sqlite3_step(check.get());
         if (rc != SQLITE_ROW) return failed("CANNOT CHECK", rc);
@@ -219,7 +202,7 @@ SqlitePrefs::Outcome SqlitePrefs::openAndLoad() {
         }
     }
     Values loaded;
-    Statement select(db_, "SELECT key, value FROM prefs");
+    SqliteStatement select(db_, "SELECT key, value FROM prefs");
     if (!select.ok()) return failed("CANNOT READ", sqlite3_errcode(db_));
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         std::string key = columnText(select.get(), 0);
@@ -239,7 +222,7 @@ bool SqlitePrefs::loadReadOnly() {
     Values loaded;
     if (ok) {
         sqlite3_busy_timeout(db, busyTimeoutMs_);
-        Statement select(db, "SELECT key, value FROM prefs");
+        SqliteStatement select(db, "SELECT key, value FROM prefs");
         ok = select.ok();
         if (ok) {
             int rc;
@@ -316,12 +299,12 @@ void SqlitePrefs::recover(const OpenOptions& options) {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         for (const char* sql : {"SELECT key, value FROM prefs ORDER BY key ASC",
                                 "SELECT key, value FROM prefs ORDER BY key DESC"}) {
-            Statement scan(db, sql);
+            SqliteStatement scan(db, sql);
             if (scan.ok()) collect(scan.get(), values);
         }
         for (const std::string& key : options.vitalKeys) {
             if (values.count(key)) continue;
-            Statement lookup(db, "SELECT key, value FROM prefs WHERE key = ?1");
+            SqliteStatement lookup(db, "SELECT key, value FROM prefs WHERE key = ?1");
             if (!lookup.ok()) continue;
             sqlite3_bind_text(lookup.get(), 1, key.data(), static_cast<int>(key.size()),
                               SQLITE_TRANSIENT);
@@ -364,7 +347,7 @@ bool SqlitePrefs::writeRecovered(const Values& values) {
               exec(db, "PRAGMA journal_mode=DELETE") && exec(db, "PRAGMA synchronous=FULL") &&
               exec(db, SCHEMA) && exec(db, "BEGIN");
     if (ok) {
-        Statement put(db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
+        SqliteStatement put(db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
         ok = put.ok();
         for (auto it = values.begin(); ok && it != values.end(); ++it) {
             sqlite3_stmt* s = put.get();
@@ -422,8 +405,8 @@ void SqlitePrefs::Save() {
         MemoryPrefs::Save();
         return;
     }
-    Statement put(db_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
-    Statement remove(db_, "DELETE FROM prefs WHERE key = ?1");
+    SqliteStatement put(db_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
+    SqliteStatement remove(db_, "DELETE FROM prefs WHERE key = ?1");
     bool ok = put.ok() && remove.ok() && exec(db_, "BEGIN IMMEDIATE");
     if (ok) {
         for (const std::string& key : pendingKeys()) {
