@@ -352,13 +352,22 @@ void LeagueRanking::UpdateStats() {
     m.write2Bytes(Networking::LEAGUE_STATS);
     m.writeString(Networking::username);
     Ref<LeagueRanking> self = this;
+    const int serial = ++statsRequests;
+    auto current = [self, serial]() -> LeagueRanking* {
+        LeagueRanking* s = self.get();
+        if (s && serial != s->statsRequests) {
+            Log::line("LEAGUE STATS: AN OLDER REQUEST'S ANSWER IS DROPPED");
+            return nullptr;
+        }
+        return s;
+    };
     sendGame(
         std::move(m),
-        [self](Message& r) {
-            if (LeagueRanking* s = self.get()) s->UpdateStats0(r);
+        [current](Message& r) {
+            if (LeagueRanking* s = current()) s->UpdateStats0(r);
         },
-        [self] {
-            if (LeagueRanking* s = self.get()) s->LeagueStatsNetworkError();
+        [current] {
+            if (LeagueRanking* s = current()) s->LeagueStatsNetworkError();
         });
 }
 

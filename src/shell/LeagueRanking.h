@@ -78,6 +78,9 @@ public:
     bool updated = false;
     int32_t lastStatsUpdateTime = 0;
     bool statsUpdatePending = false;
+    // The newest standings request: an answer to an older one (slow, retried) is dropped, so
+    // it never lays an earlier league's record over a newer one.
+    int statsRequests = 0;
     bool creatingNewLeague = false;
     bool usingFrozenData = false;
 
