@@ -225,7 +225,7 @@ void HandNames::lateUpdate() {
         const int seat = v + 1;
         const Ref<Label>& label = shownHands[static_cast<size_t>(v)];
         show(label, game->inHand(seat) ? nameOf(firstCardOf(seat)) : "");
-        Element* plate = label.get() ? label->element()->parent() : nullptr;
+        Element* plate = label ? label->element()->parent() : nullptr;
         if (plate && (v == 0 || v == 4)) {
             const float side = v == 0 ? -1.0f : 1.0f;
             const float x = side * std::min(std::abs(SHOWN_NAMES[static_cast<size_t>(v)].x),
