@@ -16,6 +16,7 @@ std::span<const CliSubcommand> cliSubcommands() {
         all.push_back(trainCliSubcommand());
         all.push_back(strengthCliSubcommand());
         all.push_back(personalitiesCliSubcommand());
+        all.push_back(graftCliSubcommand());
         all.push_back(historySubcommand());
         return all;
     }();

@@ -37,4 +37,9 @@ CliSubcommand personalitiesCliSubcommand() {
     return c;
 }
 
+// Grafting takes a moment: nothing to push as it goes.
+CliSubcommand graftCliSubcommand() {
+    return graftSubcommand();
+}
+
 } // namespace marrowby

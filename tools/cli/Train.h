@@ -1,4 +1,4 @@
-// The subcommand lines of marrowby-cli train and strength.
+// The subcommand lines of marrowby-cli train, strength, personalities and graft.
 #pragma once
 
 #include "cli/CliCommands.h"
@@ -8,5 +8,6 @@ namespace marrowby {
 CliSubcommand trainCliSubcommand();
 CliSubcommand strengthCliSubcommand();
 CliSubcommand personalitiesCliSubcommand();
+CliSubcommand graftCliSubcommand();
 
 } // namespace marrowby

@@ -7,6 +7,7 @@
 #include "engine/Statistics.h"
 #include "foundation/FileUtil0.h"
 #include "platform/core/Resources.h"
+#include "train/AllInAnswer.h"
 #include "train/BotProcess.h"
 #include "train/ExternalBot.h"
 #include "train/Strength.h"
@@ -389,12 +390,50 @@ int personalitiesCommand(CliArgs args, CliIo& io) {
     return 0;
 }
 
+int graftCommand(CliArgs args, CliIo& io) {
+    AllInAnswer answer;
+    std::string populationFile, assetsGiven, out;
+    ArgParser p = cliParser(graftSubcommand());
+    p.text("--population", populationFile, "a file name")
+        .text("--assets", assetsGiven, "a folder")
+        .text("--out", out, "a file name")
+        .option("--slope", "a number from 0 to 1000",
+                [&](std::string_view v) { return readFraction(v, answer.slope, 1000); })
+        .option("--chance", "a win chance from 0 to 1",
+                [&](std::string_view v) { return readFraction(v, answer.chance, 1); });
+    if (const auto stop = p.read(args, io.out, io.err)) return *stop;
+    if (out.empty()) return bad(io, p, "--out: where to write the grown population");
+    std::string error;
+    const std::optional<PopulationNN> committee =
+        loadCommittee(populationFile, assetsFolder(assetsGiven), &error);
+    if (!committee) return bad(io, p, error);
+    const PopulationNN grown = withAllInAnswer(*committee, answer);
+    try {
+        FileUtil0::WriteFileBytes(out, grown.toBytes());
+    } catch (const std::exception& e) {
+        io.err(std::string("marrowby-cli graft: cannot write: ") + e.what() + "\n");
+        return 1;
+    }
+    io.out("wrote " + out + ": " + std::to_string(grown.members.size()) + " members, " +
+           std::to_string(committee->numHidden) + " + 2 hidden units (all-in answer: slope " +
+           fixed(answer.slope, 1) + ", chance " + fixed(answer.chance, 3) + ")\n");
+    return 0;
+}
+
 CliSubcommand personalitiesSubcommand() {
     return {"personalities",
             "[--hands N] [--seed S] [--against BASELINE] [--population FILE] [--threads T] "
             "[--assets DIR]",
             "the committee's VPIP, PFR and AF with every skew, N hands each (1000)",
             &personalitiesCommand};
+}
+
+CliSubcommand graftSubcommand() {
+    return {"graft", "--out FILE [--population FILE] [--slope C] [--chance X] [--assets DIR]",
+            "add to every network two units that answer an all-in before the flop: the\n"
+            "      continue signal gains C (30) times the win chance less X (0.64) there, and\n"
+            "      nothing anywhere else (tools/train/AllInAnswer.h)",
+            &graftCommand};
 }
 
 CliSubcommand trainSubcommand() {

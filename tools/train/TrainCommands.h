@@ -10,6 +10,7 @@
 //            [--bot-startup MS]
 //   personalities [--hands N] [--seed S] [--against BASELINE] [--population FILE]
 //                 [--threads T] [--assets DIR]
+//   graft --out FILE [--population FILE] [--slope C] [--chance X] [--assets DIR]
 //
 // Bad arguments give one line on the error stream and exit status 2.
 #pragma once
@@ -21,9 +22,11 @@ namespace marrowby {
 int trainCommand(CliArgs args, CliIo& io);
 int strengthCommand(CliArgs args, CliIo& io);
 int personalitiesCommand(CliArgs args, CliIo& io);
+int graftCommand(CliArgs args, CliIo& io);
 
 CliSubcommand trainSubcommand();
 CliSubcommand strengthSubcommand();
 CliSubcommand personalitiesSubcommand();
+CliSubcommand graftSubcommand();
 
 } // namespace marrowby

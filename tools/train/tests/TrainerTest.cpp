@@ -100,6 +100,10 @@ TEST(TrainCommands, BadArgumentsGiveOneLineAndStatusTwo) {
         {&trainCommand, {"--field=tight"}},
         {&trainCommand, {"--resume=yes"}},
         {&strengthCommand, {"--threads=-1"}},
+        {&graftCommand, {}},
+        {&graftCommand, {"--out", "/tmp/unused", "--chance", "1.5"}},
+        {&graftCommand, {"--out", "/tmp/unused", "--slope", "-3"}},
+        {&graftCommand, {"--out", "/tmp/unused", "--population", "/nonexistent/pop"}},
     };
     for (const auto& c : cases) {
         const CliRun r = runCommand(c.command, c.args);
