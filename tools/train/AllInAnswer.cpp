@@ -50,4 +50,12 @@ PopulationNN withAllInAnswer(const PopulationNN& population, const AllInAnswer& 
     return grown;
 }
 
+PopulationNN withContinueScale(const PopulationNN& population, double scale) {
+    assert(scale > 0 && scale <= 1);
+    PopulationNN scaled = population;
+    for (NN& nn : scaled.members)
+        for (int h = 0; h <= nn.numHidden; ++h) nn.wHO(h, CONTINUE) *= scale;
+    return scaled;
+}
+
 } // namespace marrowby

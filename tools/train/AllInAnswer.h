@@ -1,4 +1,5 @@
-// Two hidden units that teach a committee how to answer an all-in before the flop.
+// Two hidden units that teach a committee how to answer an all-in before the flop, and a
+// scale on its continue signal that lets the skews spread the identities further.
 //
 // Evolution kept finding the same weak spot: against a player who moves all-in before the
 // flop with a tight range, the networks either folded kings or called with ace-five, and the
@@ -37,5 +38,11 @@ struct AllInAnswer {
 // of each member, its radiation and its survivals unchanged). The population must have the
 // opponents' ten inputs and two outputs.
 PopulationNN withAllInAnswer(const PopulationNN& population, const AllInAnswer& answer);
+
+// The population with its continue signal (output 0) multiplied by scale, in (0, 1]. Only its
+// sign is read, so a seat without a skew decides exactly as before; a skew's offsets (at most
+// 0.20, and 0.4 more with its boost) then reach 1 / scale times as far, which spreads the
+// identities from tight to loose. The bet signal, and with it every raise size, is unchanged.
+PopulationNN withContinueScale(const PopulationNN& population, double scale);
 
 } // namespace marrowby

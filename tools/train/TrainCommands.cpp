@@ -392,6 +392,7 @@ int personalitiesCommand(CliArgs args, CliIo& io) {
 
 int graftCommand(CliArgs args, CliIo& io) {
     AllInAnswer answer;
+    double continueScale = 1;
     std::string populationFile, assetsGiven, out;
     ArgParser p = cliParser(graftSubcommand());
     p.text("--population", populationFile, "a file name")
@@ -400,14 +401,18 @@ int graftCommand(CliArgs args, CliIo& io) {
         .option("--slope", "a number from 0 to 1000",
                 [&](std::string_view v) { return readFraction(v, answer.slope, 1000); })
         .option("--chance", "a win chance from 0 to 1",
-                [&](std::string_view v) { return readFraction(v, answer.chance, 1); });
+                [&](std::string_view v) { return readFraction(v, answer.chance, 1); })
+        .option("--continue-scale", "a number above 0 and at most 1", [&](std::string_view v) {
+            return readFraction(v, continueScale, 1) && continueScale > 0;
+        });
     if (const auto stop = p.read(args, io.out, io.err)) return *stop;
     if (out.empty()) return bad(io, p, "--out: where to write the grown population");
     std::string error;
     const std::optional<PopulationNN> committee =
         loadCommittee(populationFile, assetsFolder(assetsGiven), &error);
     if (!committee) return bad(io, p, error);
-    const PopulationNN grown = withAllInAnswer(*committee, answer);
+    const PopulationNN grown =
+        withContinueScale(withAllInAnswer(*committee, answer), continueScale);
     try {
         FileUtil0::WriteFileBytes(out, grown.toBytes());
     } catch (const std::exception& e) {
@@ -416,7 +421,8 @@ int graftCommand(CliArgs args, CliIo& io) {
     }
     io.out("wrote " + out + ": " + std::to_string(grown.members.size()) + " members, " +
            std::to_string(committee->numHidden) + " + 2 hidden units (all-in answer: slope " +
-           fixed(answer.slope, 1) + ", chance " + fixed(answer.chance, 3) + ")\n");
+           fixed(answer.slope, 1) + ", chance " + fixed(answer.chance, 3) + "; continue signal x " +
+           fixed(continueScale, 2) + ")\n");
     return 0;
 }
 
@@ -429,10 +435,13 @@ CliSubcommand personalitiesSubcommand() {
 }
 
 CliSubcommand graftSubcommand() {
-    return {"graft", "--out FILE [--population FILE] [--slope C] [--chance X] [--assets DIR]",
+    return {"graft",
+            "--out FILE [--population FILE] [--slope C] [--chance X] [--continue-scale S] "
+            "[--assets DIR]",
             "add to every network two units that answer an all-in before the flop: the\n"
             "      continue signal gains C (30) times the win chance less X (0.64) there, and\n"
-            "      nothing anywhere else (tools/train/AllInAnswer.h)",
+            "      nothing anywhere else; then multiply the continue signal by S (1), which\n"
+            "      lets the skews spread the identities further (tools/train/AllInAnswer.h)",
             &graftCommand};
 }
 

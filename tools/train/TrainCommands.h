@@ -10,7 +10,8 @@
 //            [--bot-startup MS]
 //   personalities [--hands N] [--seed S] [--against BASELINE] [--population FILE]
 //                 [--threads T] [--assets DIR]
-//   graft --out FILE [--population FILE] [--slope C] [--chance X] [--assets DIR]
+//   graft --out FILE [--population FILE] [--slope C] [--chance X] [--continue-scale S]
+//         [--assets DIR]
 //
 // Bad arguments give one line on the error stream and exit status 2.
 #pragma once

@@ -158,3 +158,26 @@ TEST(AllInAnswer, AtARealTableACommitteeThatFoldsEverythingCallsAShoveOnlyAboveT
     EXPECT_LT(called, shovesFaced / 4);
     Statics::resetAll();
 }
+
+TEST(ContinueScale, KeepsEveryUnskewedDecisionAndEveryBetSizeAndLetsTheSkewReachFurther) {
+    const PopulationNN before = randomCommittee(3, 6, 91);
+    const PopulationNN after = withContinueScale(before, 0.5);
+    CryptoUtil random = seededRandom(8);
+    int movedBySkew = 0, movedBefore = 0;
+    for (int k = 0; k < 3000; ++k) {
+        std::array<double, 10> in{};
+        for (double& v : in) v = random.random0();
+        const auto was = signals(before, in);
+        const auto now = signals(after, in);
+        EXPECT_EQ(now[1], was[1]);         // the raise size is s1 x the pot
+        EXPECT_EQ(now[0] > 0, was[0] > 0); // no skew: the same fold or continue
+        EXPECT_NEAR(now[0], 0.5 * was[0], 1e-12);
+        // The loosest skew's steady offset of 0.20 turns more folds into continues.
+        const bool moved = was[0] <= 0 && was[0] + 0.2 > 0;
+        const bool movesNow = now[0] <= 0 && now[0] + 0.2 > 0;
+        EXPECT_TRUE(!moved || movesNow);
+        movedBefore += moved;
+        movedBySkew += movesNow;
+    }
+    EXPECT_GT(movedBySkew, movedBefore);
+}

@@ -103,6 +103,8 @@ TEST(TrainCommands, BadArgumentsGiveOneLineAndStatusTwo) {
         {&graftCommand, {}},
         {&graftCommand, {"--out", "/tmp/unused", "--chance", "1.5"}},
         {&graftCommand, {"--out", "/tmp/unused", "--slope", "-3"}},
+        {&graftCommand, {"--out", "/tmp/unused", "--continue-scale", "0"}},
+        {&graftCommand, {"--out", "/tmp/unused", "--continue-scale", "1.2"}},
         {&graftCommand, {"--out", "/tmp/unused", "--population", "/nonexistent/pop"}},
     };
     for (const auto& c : cases) {
