@@ -310,6 +310,7 @@ void GameComponent::flushPayouts() {
     const bool moreLayers = remaining > 0;
 
     ChipList listed = GameBoard::ReturnAllPushChipsAndClear(!moreLayers);
+    if (moreLayers) showUnpaidBets();
     for (const Ref<Element>& chip : GameBoard::chipsInPot) listed.push_back(chip);
     ChipList layer;
     for (const Ref<Element>& chip : listed) {
@@ -340,6 +341,17 @@ void GameComponent::flushPayouts() {
         ChipAnimator* a = GameBoard::CollectChipsForWinner(share, seat, payouts[k].amount);
         if (seat >= 0 && seat < Game::MAX_PLAYERS) winnerAnimators_[seat] = a;
     }
+}
+
+void GameComponent::showUnpaidBets() {
+    // A bet pile's part in the later layers is at most what its seat still has in them.
+    auto unpaid = [&](int seat, int pile) {
+        return std::max(0, std::min(pile, game_->investmentInHand[static_cast<size_t>(seat)]));
+    };
+    if (Player* p = player.get()) p->ShowPushLabel(unpaid(0, Player::pushedChips));
+    for (size_t v = 0; v < opponents.size(); ++v)
+        if (Opponent* o = opponents[v].get())
+            o->ShowPushLabel(unpaid(static_cast<int>(v) + 1, o->pushChips));
 }
 
 void GameComponent::settleWinnings() {

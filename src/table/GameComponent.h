@@ -186,6 +186,8 @@ private:
     // layer's winners are known (the rules name them one after another).
     // Every seat shows at once the stack its winnings still in flight will give it.
     void settleWinnings();
+    // Between the layers of a showdown: each bet label shows what later layers still hold of it.
+    void showUnpaidBets();
     void flushPayouts();
     void showBlindIncrease();
     Routine TakeActionRoutine();

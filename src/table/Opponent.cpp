@@ -104,12 +104,16 @@ void Opponent::SetStack(int numChips) {
 
 void Opponent::SetPushChips(int numChips) {
     pushChips = numChips;
+    ShowPushLabel(numChips);
+    if (numChips == 0) chipsOnTable.clear();
+}
+
+void Opponent::ShowPushLabel(int numChips) {
     if (numChips != 0) {
         setText(pushText.get(), "$" + StringUtils::NumericAbbreviation(numChips));
         Util::SetAlpha(pushText.get(), LABEL_ALPHA);
     } else {
         Util::SetAlpha(pushText.get(), 0);
-        chipsOnTable.clear();
     }
 }
 

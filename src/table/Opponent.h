@@ -88,6 +88,9 @@ public:
     void SetStack(int numChips);
     // The bet label; 0 hides it and forgets the chips in front of the seat.
     void SetPushChips(int numChips);
+    // Only the label, for numChips (0 hides it): between the pots of a showdown it shows what
+    // of the bet is still to be paid out.
+    void ShowPushLabel(int numChips);
     // Turns both cards face up, the first opening alongside the second.
     void ShowHand(int cardValue1, int cardValue2);
     // Moves one card to its showdown place and opens it showing cardName.

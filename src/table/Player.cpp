@@ -124,12 +124,16 @@ void Player::SetStack(int numChips) {
 
 void Player::SetPushChips(int numChips) {
     pushedChips = numChips;
+    ShowPushLabel(numChips);
+    if (numChips == 0) chipsOnTable.clear();
+}
+
+void Player::ShowPushLabel(int numChips) {
     if (numChips != 0) {
         setText(pushText.get(), "$" + StringUtils::NumericAbbreviation(numChips));
         Util::SetAlpha(pushText.get(), LABEL_ALPHA);
     } else {
         Util::SetAlpha(pushText.get(), 0);
-        chipsOnTable.clear();
     }
 }
 

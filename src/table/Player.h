@@ -129,6 +129,9 @@ public:
     void SetStack(int numChips);
     // The bet label; 0 hides it and forgets the chips in the bet area.
     void SetPushChips(int numChips);
+    // Only the label, for numChips (0 hides it): between the pots of a showdown it shows what
+    // of the bet is still to be paid out.
+    void ShowPushLabel(int numChips);
     // The fold button: folds the hero's hand unless folding is off or nothing is owed.
     void FoldHand();
     // The two halves of a folded card's toss (card 5 or 6): halfway to the middle while

@@ -4,6 +4,7 @@
 // pot, the end of a hand and of a visit, fast-forward, the animation and sound preferences,
 // the heads-up option, blind increases and the stack rounding at a hand's start.
 #include "support/GameComponentFixture.h"
+#include "support/SeatFixture.h"
 
 #include "anim/CustomAnimation.h"
 #include "engine/Deck.h"
@@ -362,6 +363,44 @@ TEST(GameComponent, ASidePotIsPaidTwoSecondsAfterTheMainPotWithTheRestOfThePotsC
         // Every chip of the pot went to one layer or the other and vanished on a winner's stack.
         for (const Ref<Element>& chip : GameBoard::chipsInPot) EXPECT_FALSE(chip);
     }
+}
+
+TEST(GameComponent, BetweenThePotsOfAShowdownTheBetsShowOnlyWhatIsStillToBePaid) {
+    TableFixture t;
+    t.open();
+    // The hero, 100 chips, checks to the river; seat 1 moves all-in there for 280 and the
+    // hero calls its last 80. The hero's hand takes 200; the 200 nobody matched go back.
+    t.setStacks({100, 300, 0, 0, 0, 0});
+    t.signals.fn = [](const Game& g, int) { return g.publicCards[4] != 0 ? S::SHOVE : S::CALL; };
+    t.dealFirstHandFrom(1);
+    t.startHand();
+    bool dealt = false;
+    for (int n = 0; n < 5000 && t.boardMessage().empty(); ++n) {
+        if (!dealt && t.h.logged("DEALING RIVER")) {
+            dealt = true;
+            Game& g = t.game();
+            g.publicCards = {card("Ah"), card("Kh"), card("Qd"), card("Jh"), card("2c")};
+            g.holeCards[0] = {card("3h"), card("4h")};
+            g.holeCards[1] = {card("5s"), card("5d")};
+        }
+        if (t.heroTurn()) {
+            t.heroAct();
+            continue;
+        }
+        t.h.runFrames(1);
+    }
+    ASSERT_TRUE(dealt);
+    ASSERT_EQ(t.boardMessage().rfind("You win 200 chips with\n", 0), 0u) << t.boardMessage();
+    // The hero's whole bet was in the pot just paid; of seat 1's 280, 200 are still to come.
+    EXPECT_FLOAT_EQ(SeatFixture::alpha(t.player().pushText.get()), 0);
+    EXPECT_EQ(t.text(t.opponent(0).pushText), "$200");
+    EXPECT_GT(SeatFixture::alpha(t.opponent(0).pushText.get()), 0);
+
+    ASSERT_TRUE(t.untilHandOver());
+    EXPECT_EQ(t.boardMessage(), t.text(t.gc().opponentNames[0]) + " takes the remaining 200 chips");
+    EXPECT_FLOAT_EQ(SeatFixture::alpha(t.opponent(0).pushText.get()), 0);
+    EXPECT_EQ(Player::chipsInStack, 200);
+    EXPECT_EQ(t.opponent(0).chipsInStack, 200);
 }
 
 // ---------------------------------------------------------------------------------------------
