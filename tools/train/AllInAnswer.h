@@ -18,8 +18,8 @@
 // lies between 0.29 and 0.85, so with the defaults that holds for every pot of at most 4 % or
 // at least 17 % of the buy-ins; after the flop stageWeight / 3 outweighs any pot short of
 // 6.7 times the buy-ins, which takes several players' stacks in one pot and a table of two.
-// Only the weights change: the networks keep
-// the stored format and the game's decision path; the hidden layer grows by two.
+// Only the weights change: the networks keep the stored format and the game's decision path;
+// the hidden layer grows by two.
 #pragma once
 
 #include "engine/PopulationNN.h"
